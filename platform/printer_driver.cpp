@@ -1,0 +1,51 @@
+#include "platform/printer_driver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string upperName(std::string_view name)
+{
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+std::vector<std::pair<std::string, PrinterDriverFactory>>& catalogue()
+{
+    static std::vector<std::pair<std::string, PrinterDriverFactory>> entries;
+    return entries;
+}
+
+}  // namespace
+
+void addPrinterDriver(std::string_view name, PrinterDriverFactory factory)
+{
+    removePrinterDriver(name);
+    catalogue().emplace_back(upperName(name), factory);
+}
+
+void removePrinterDriver(std::string_view name)
+{
+    auto& entries = catalogue();
+    const std::string key = upperName(name);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const auto& entry) { return entry.first == key; }),
+                  entries.end());
+}
+
+std::unique_ptr<PrinterDriver> makePrinterDriver(std::string_view name)
+{
+    const std::string key = upperName(name);
+    for (const auto& [entryName, factory] : catalogue()) {
+        if (entryName == key) {
+            return factory();
+        }
+    }
+    return nullptr;
+}

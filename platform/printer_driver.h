@@ -1,0 +1,43 @@
+// Printer drivers: compiled-in encoders that present a printer page as a
+// graphics device. initgraph asks the driver to describe its page for a
+// graph-mode code; closegraph hands it the finished page raster.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+struct PageFormat {
+    int widthPx = 0;
+    int heightPx = 0;
+    int xasp = 10000;  // pixel width relative to pixel height (getaspectratio)
+    int yasp = 10000;
+    int maxColor = 255;                 // what getmaxcolor reports
+    std::uint8_t colorMask = 0xFF;      // bits of a colour number the page keeps
+};
+
+// The finished page: one colour number per pixel, rows top to bottom.
+struct PageRaster {
+    const std::uint8_t* pixels = nullptr;
+    int widthPx = 0;
+    int heightPx = 0;
+};
+
+class PrinterDriver {
+public:
+    virtual ~PrinterDriver() = default;
+    // Called by initgraph with the graph-mode code. Fills format and returns
+    // grOk, or returns a negative graphics error code (the page is not opened).
+    virtual int open(int modeCode, PageFormat& format) = 0;
+    // Called by closegraph once the page is drawn. Owns nothing of the raster.
+    virtual void printPage(const PageRaster& page) = 0;
+};
+
+using PrinterDriverFactory = std::unique_ptr<PrinterDriver> (*)();
+
+// The catalogue of compiled-in drivers, by driver file name without extension
+// ("HPLJ2", "BITMAP", ...); names compare without regard to case, as DOS file
+// names do. Adding a name twice replaces the earlier factory.
+void addPrinterDriver(std::string_view name, PrinterDriverFactory factory);
+void removePrinterDriver(std::string_view name);
+std::unique_ptr<PrinterDriver> makePrinterDriver(std::string_view name);

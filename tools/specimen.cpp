@@ -1,0 +1,119 @@
+// Draws every font at every size and every fill pattern onto a tall page and
+// writes it as a PNG, so that a person can look at them.
+//
+//   specimen [OUT.png]     (default: specimen.png)
+#include <cstdio>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/graphics_context.h"
+#include "tools/png.h"
+
+namespace {
+
+// The specimen is drawn on a page device of its own, 1280 pixels wide.
+class SpecimenPage final : public PrinterDriver {
+public:
+    int open(int, PageFormat& format) override
+    {
+        format.widthPx = 1280;
+        format.heightPx = 2400;
+        format.maxColor = 15;
+        format.colorMask = 0x0F;
+        return grOk;
+    }
+    void printPage(const PageRaster& page) override
+    {
+        written = writeIndexedPng(path, page.pixels, page.widthPx, page.heightPx, defaultPngPalette());
+    }
+    static inline std::string path;
+    static inline bool written = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SpecimenPage::path = argc > 1 ? argv[1] : "specimen.png";
+    addPrinterDriver("SPECIMEN", [] { return std::unique_ptr<PrinterDriver>(new SpecimenPage); });
+    if (registerbgifont(&small_font) < 0 || registerbgifont(&triplex_font) < 0) {
+        return 1;
+    }
+    int driver = installuserdriver("SPECIMEN", nullptr);
+    int mode = 0;
+    initgraph(&driver, &mode, "");
+    if (driver < 0) {
+        std::fprintf(stderr, "specimen: cannot open the page (%d)\n", driver);
+        return 1;
+    }
+    setbkcolor(BLUE);
+    cleardevice();
+
+    int y = 10;
+    // Fill patterns, each in a bar with its number.
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    setcolor(WHITE);
+    for (int pattern = EMPTY_FILL; pattern <= USER_FILL; ++pattern) {
+        if (pattern == USER_FILL) {
+            const char checker[8] = {char(0xF0), char(0xF0), char(0xF0), char(0xF0), 0x0F, 0x0F, 0x0F, 0x0F};
+            setfillpattern(checker, YELLOW);
+        } else {
+            setfillstyle(pattern, YELLOW);
+        }
+        const int x = 10 + pattern * 96;
+        bar(x, y + 12, x + 88, y + 60);
+        rectangle(x, y + 12, x + 88, y + 60);
+        char label[8];
+        std::snprintf(label, sizeof label, "%d", pattern);
+        outtextxy(x, y, label);
+    }
+    y += 80;
+
+    const char* sample = "Tagsmith 1993 ABCXYZ abcxyz 0123456789 .,;:!?";
+    const struct {
+        int font;
+        const char* name;
+    } fonts[] = {{DEFAULT_FONT, "DEFAULT"}, {TRIPLEX_FONT, "TRIPLEX"}, {SMALL_FONT, "SMALL"}, {BOLD_FONT, "BOLD"}};
+    for (const auto& font : fonts) {
+        for (int size = 1; size <= 10; ++size) {
+            settextstyle(font.font, HORIZ_DIR, size);
+            const int height = textheight("H");
+            if (y + height + 20 > 2390) {
+                break;
+            }
+            setcolor(LIGHTGRAY);
+            settextjustify(LEFT_TEXT, TOP_TEXT);
+            char label[64];
+            std::snprintf(label, sizeof label, "%s %d", font.name, size);
+            settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+            outtextxy(10, y, label);
+            settextstyle(font.font, HORIZ_DIR, size);
+            setcolor(WHITE);
+            outtextxy(110, y, sample);
+            // The text box as the library reports it.
+            setcolor(LIGHTRED);
+            rectangle(110, y, 110 + textwidth(sample) - 1, y + height - 1);
+            y += height + 14;
+        }
+        y += 10;
+    }
+    // All 256 characters of the 8 x 8 font.
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+    setcolor(YELLOW);
+    for (int row = 0; row < 8; ++row) {
+        char line[33];
+        for (int i = 0; i < 32; ++i) {
+            const int code = row * 32 + i;
+            line[i] = static_cast<char>(code == 0 ? ' ' : code);
+        }
+        line[32] = 0;
+        outtextxy(10, y + row * 18, line);
+    }
+    closegraph();
+    if (!SpecimenPage::written) {
+        std::fprintf(stderr, "specimen: cannot write %s\n", SpecimenPage::path.c_str());
+        return 1;
+    }
+    std::printf("wrote %s\n", SpecimenPage::path.c_str());
+    return 0;
+}
