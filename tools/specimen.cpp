@@ -17,7 +17,7 @@ public:
     int open(int, PageFormat& format) override
     {
         format.widthPx = 1280;
-        format.heightPx = 2400;
+        format.heightPx = 2700;
         format.maxColor = 15;
         format.colorMask = 0x0F;
         return grOk;
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         for (int size = 1; size <= 10; ++size) {
             settextstyle(font.font, HORIZ_DIR, size);
             const int height = textheight("H");
-            if (y + height + 20 > 2390) {
+            if (y + height + 20 > 2400) {
                 break;
             }
             setcolor(LIGHTGRAY);
@@ -97,6 +97,31 @@ int main(int argc, char** argv)
         }
         y += 10;
     }
+    // Vertical text and the nine justifications, each around a cross at its point.
+    const int justY = y + 60;
+    for (int font : {DEFAULT_FONT, TRIPLEX_FONT, BOLD_FONT}) {
+        const int x0 = 40 + (font == DEFAULT_FONT ? 0 : font == TRIPLEX_FONT ? 1 : 2) * 400;
+        for (int horiz = LEFT_TEXT; horiz <= RIGHT_TEXT; ++horiz) {
+            for (int vert = BOTTOM_TEXT; vert <= TOP_TEXT; ++vert) {
+                const int px = x0 + 40 + horiz * 110;
+                const int py = justY + 20 + (2 - vert) * 60;
+                setcolor(LIGHTRED);
+                line(px - 4, py, px + 4, py);
+                line(px, py - 4, px, py + 4);
+                settextstyle(font, HORIZ_DIR, font == BOLD_FONT ? 1 : font == TRIPLEX_FONT ? 2 : 1);
+                settextjustify(horiz, vert);
+                setcolor(WHITE);
+                outtextxy(px, py, "Hg");
+            }
+        }
+        settextstyle(font, VERT_DIR, font == DEFAULT_FONT ? 2 : 3);
+        settextjustify(LEFT_TEXT, BOTTOM_TEXT);
+        setcolor(LIGHTGREEN);
+        outtextxy(x0 + 350, justY + 180, "Up");
+    }
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    y = justY + 200;
+
     // All 256 characters of the 8 x 8 font.
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
     setcolor(YELLOW);
