@@ -58,8 +58,12 @@ void Painter::fillSpan(long long y, long long x1, long long x2)
         std::fill(pixel, pixel + (to - from + 1), bits == 0xFF ? fill : background);
         return;
     }
+    std::uint8_t phase[8];
+    for (int bit = 0; bit < 8; ++bit) {
+        phase[bit] = (bits & (0x80u >> bit)) != 0 ? fill : background;
+    }
     for (int x = from; x <= to; ++x, ++pixel) {
-        *pixel = (bits & (0x80u >> (x & 7))) != 0 ? fill : background;
+        *pixel = phase[x & 7];
     }
 }
 
@@ -81,35 +85,66 @@ void drawDeviceLine(Painter& painter, long long x1, long long y1, long long x2, 
     const long long majorStart = xMajor ? x1 : y1;
     const long long minorStart = xMajor ? y1 : x1;
 
-    // Only the steps whose major coordinate lies inside the clip rectangle can
-    // plot anything; the minor coordinate of step i is worked out directly, so a
-    // line reaching far outside costs no more than its visible part.
-    const long long clipLow = xMajor ? painter.clipLeft() : painter.clipTop();
-    const long long clipHigh = xMajor ? painter.clipRight() : painter.clipBottom();
+    // Step i lies at major = majorStart + majorSign * i and minor = minorStart +
+    // minorSign * k(i), k(i) = floor((2 i minorSteps + steps) / (2 steps)): the
+    // minor coordinate rounded to the nearest pixel, half-way cases away from the
+    // start. Both coordinates grow monotonically with i, so the steps that can
+    // touch the clip rectangle form one range, worked out before drawing: a line
+    // reaching far outside costs no more than its visible part.
+    const int offsets = thickness == THICK_WIDTH ? 1 : 0;
+    const long long majorLow = xMajor ? painter.clipLeft() : painter.clipTop();
+    const long long majorHigh = xMajor ? painter.clipRight() : painter.clipBottom();
+    const long long minorLow = (xMajor ? painter.clipTop() : painter.clipLeft()) - offsets;
+    const long long minorHigh = (xMajor ? painter.clipBottom() : painter.clipRight()) + offsets;
     long long first = 0;
     long long last = steps;
     if (majorSign > 0) {
-        first = std::max(first, clipLow - majorStart);
-        last = std::min(last, clipHigh - majorStart);
+        first = std::max(first, majorLow - majorStart);
+        last = std::min(last, majorHigh - majorStart);
     } else {
-        first = std::max(first, majorStart - clipHigh);
-        last = std::min(last, majorStart - clipLow);
+        first = std::max(first, majorStart - majorHigh);
+        last = std::min(last, majorStart - majorLow);
     }
-    const int offsets = thickness == THICK_WIDTH ? 1 : 0;
-    for (long long i = first; i <= last; ++i) {
-        if ((pattern & (0x8000u >> (i & 15))) == 0) {
-            continue;
+    // The range of k that keeps the minor coordinate inside.
+    const long long kLow = minorSign > 0 ? minorLow - minorStart : minorStart - minorHigh;
+    const long long kHigh = minorSign > 0 ? minorHigh - minorStart : minorStart - minorLow;
+    const long long twoSteps = 2 * std::max(steps, 1LL);
+    if (minorSteps == 0) {
+        if (kLow > 0 || kHigh < 0) {
+            return;
         }
-        const long long major = majorStart + majorSign * i;
-        // Rounds to the nearest pixel, half-way cases away from the start.
-        const long long minorOffset = steps == 0 ? 0 : (2 * i * minorSteps + steps) / (2 * steps);
-        const long long minor = minorStart + minorSign * minorOffset;
-        for (int k = -offsets; k <= offsets; ++k) {
-            if (xMajor) {
-                painter.plot(major, minor + k, value, xorMode);
-            } else {
-                painter.plot(minor + k, major, value, xorMode);
+    } else {
+        auto ceilDiv = [](long long numerator, long long denominator) {
+            return numerator >= 0 ? (numerator + denominator - 1) / denominator : -((-numerator) / denominator);
+        };
+        // k(i) >= kLow  <=>  i >= ceil((2 steps kLow - steps) / (2 minorSteps))
+        // k(i) <= kHigh <=>  i <  ceil((2 steps (kHigh + 1) - steps) / (2 minorSteps))
+        first = std::max(first, ceilDiv(twoSteps * kLow - steps, 2 * minorSteps));
+        last = std::min(last, ceilDiv(twoSteps * (kHigh + 1) - steps, 2 * minorSteps) - 1);
+    }
+    if (first > last) {
+        return;
+    }
+    long long numerator = 2 * first * minorSteps + steps;
+    long long k = numerator / twoSteps;
+    long long remainder = numerator - k * twoSteps;
+    long long major = majorStart + majorSign * first;
+    for (long long i = first; i <= last; ++i) {
+        if ((pattern & (0x8000u >> (i & 15))) != 0) {
+            const long long minor = minorStart + minorSign * k;
+            for (int offset = -offsets; offset <= offsets; ++offset) {
+                if (xMajor) {
+                    painter.plot(major, minor + offset, value, xorMode);
+                } else {
+                    painter.plot(minor + offset, major, value, xorMode);
+                }
             }
+        }
+        major += majorSign;
+        remainder += 2 * minorSteps;
+        if (remainder >= twoSteps) {
+            remainder -= twoSteps;
+            ++k;
         }
     }
 }
@@ -131,6 +166,9 @@ unsigned currentLinePattern(const GraphicsContext& context)
 // write mode.
 void styledLine(Painter& painter, int x1, int y1, int x2, int y2)
 {
+    if (!painter.valid()) {
+        return;  // no device: mask() would read a device that is not there
+    }
     GraphicsContext& context = painter.context();
     drawDeviceLine(painter, static_cast<long long>(x1) + painter.originX(), static_cast<long long>(y1) + painter.originY(),
                    static_cast<long long>(x2) + painter.originX(), static_cast<long long>(y2) + painter.originY(),
@@ -266,13 +304,17 @@ void drawEllipseOutline(Painter& painter, int cx, int cy, int a, int b, int stan
     context.lastArc.yend = cy - static_cast<int>(std::lround(b * std::sin(endRadians)));
 }
 
+// Radii are limited so that the ellipse arithmetic stays inside 64 bits; no
+// device is that large.
+constexpr int MAX_RADIUS = 30000;
+
 // The vertical radius that makes a circle of the given radius look round on
 // the device.
 int aspectRadius(const GraphicsContext& context, int radius)
 {
     const long long xasp = context.device->xasp;
     const long long yasp = context.device->yasp;
-    return static_cast<int>((static_cast<long long>(radius) * xasp + yasp / 2) / yasp);
+    return static_cast<int>(std::min<long long>((static_cast<long long>(radius) * xasp + yasp / 2) / yasp, MAX_RADIUS));
 }
 
 }  // namespace
@@ -453,6 +495,9 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topflag)
     if (!painter.valid()) {
         return;
     }
+    // XOR_PUT is for lines and rectangles only: the outline goes in copy mode.
+    const int writeMode = context.writeMode;
+    context.writeMode = COPY_PUT;
     gfx::styledLine(painter, left, top, right, top);
     gfx::styledLine(painter, right, top, right, bottom);
     gfx::styledLine(painter, right, bottom, left, bottom);
@@ -466,6 +511,7 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topflag)
             gfx::styledLine(painter, left + depth, top - depth, right + depth, top - depth);
         }
     }
+    context.writeMode = writeMode;
 }
 
 // ---------------------------------------------------------------------------
@@ -478,6 +524,7 @@ void circle(int x, int y, int radius)
     if (!painter.valid() || radius < 0) {
         return;
     }
+    radius = std::min(radius, gfx::MAX_RADIUS);
     gfx::drawEllipseOutline(painter, x, y, radius, gfx::aspectRadius(context, radius), 0, 360, true);
 }
 
@@ -488,6 +535,7 @@ void arc(int x, int y, int stangle, int endangle, int radius)
     if (!painter.valid() || radius < 0) {
         return;
     }
+    radius = std::min(radius, gfx::MAX_RADIUS);
     gfx::drawEllipseOutline(painter, x, y, radius, gfx::aspectRadius(context, radius), stangle, endangle, false);
 }
 
@@ -497,7 +545,8 @@ void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius)
     if (!painter.valid() || xradius < 0 || yradius < 0) {
         return;
     }
-    gfx::drawEllipseOutline(painter, x, y, xradius, yradius, stangle, endangle, false);
+    gfx::drawEllipseOutline(painter, x, y, std::min(xradius, gfx::MAX_RADIUS), std::min(yradius, gfx::MAX_RADIUS),
+                            stangle, endangle, false);
 }
 
 void fillellipse(int x, int y, int xradius, int yradius)
@@ -507,6 +556,8 @@ void fillellipse(int x, int y, int xradius, int yradius)
     if (!painter.valid() || xradius < 0 || yradius < 0) {
         return;
     }
+    xradius = std::min(xradius, gfx::MAX_RADIUS);
+    yradius = std::min(yradius, gfx::MAX_RADIUS);
     // Each row is filled out to the outline, which is then drawn over it.
     std::vector<int> halfWidth(static_cast<std::size_t>(yradius) + 1, -1);
     for (const auto& [qx, qy] : gfx::quadrantPoints(xradius, yradius)) {
@@ -559,27 +610,50 @@ void floodfill(int x, int y, int border)
         return;
     }
 
+    // Visited bits, one row of words per device row, made when the fill first
+    // reaches that row: a small fill on a big page touches little memory.
     const int left = painter.clipLeft();
     const int top = painter.clipTop();
     const int width = painter.clipRight() - left + 1;
     const int height = painter.clipBottom() - top + 1;
     const std::size_t wordsPerRow = (static_cast<std::size_t>(width) + 63) / 64;
-    std::vector<std::uint64_t> visited;
+    std::vector<std::ptrdiff_t> rowStart;
+    std::vector<std::uint64_t> pool;
     try {
-        visited.assign(wordsPerRow * static_cast<std::size_t>(height), 0);
+        rowStart.assign(static_cast<std::size_t>(height), -1);
     } catch (const std::bad_alloc&) {
         context.result = grNoFloodMem;
         return;
     }
+    auto visitedRow = [&](int py) -> std::uint64_t* {
+        std::ptrdiff_t& start = rowStart[static_cast<std::size_t>(py - top)];
+        if (start < 0) {
+            start = static_cast<std::ptrdiff_t>(pool.size());
+            pool.resize(pool.size() + wordsPerRow, 0);
+        }
+        return pool.data() + start;
+    };
     auto isVisited = [&](int px, int py) {
+        const std::ptrdiff_t start = rowStart[static_cast<std::size_t>(py - top)];
+        if (start < 0) {
+            return false;
+        }
         const std::size_t column = static_cast<std::size_t>(px - left);
-        return (visited[static_cast<std::size_t>(py - top) * wordsPerRow + column / 64] >> (column % 64)) & 1u;
+        return ((pool[static_cast<std::size_t>(start) + column / 64] >> (column % 64)) & 1u) != 0;
     };
-    auto markVisited = [&](int px, int py) {
-        const std::size_t column = static_cast<std::size_t>(px - left);
-        visited[static_cast<std::size_t>(py - top) * wordsPerRow + column / 64] |= std::uint64_t{1} << (column % 64);
+    auto markVisited = [&](int from, int to, int py) {
+        std::uint64_t* row = visitedRow(py);
+        std::size_t column = static_cast<std::size_t>(from - left);
+        const std::size_t end = static_cast<std::size_t>(to - left);
+        while (column <= end) {
+            const std::size_t bit = column % 64;
+            const std::size_t count = std::min<std::size_t>(64 - bit, end - column + 1);
+            const std::uint64_t bits = count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1) << bit;
+            row[column / 64] |= bits;
+            column += count;
+        }
     };
-    auto fillable = [&](int px, int py) { return !isVisited(px, py) && painter.at(px, py) != borderValue; };
+    auto fillable = [&](int px, int py) { return painter.at(px, py) != borderValue && !isVisited(px, py); };
 
     struct Span {
         int y, x1, x2;
@@ -597,27 +671,29 @@ void floodfill(int x, int y, int border)
         while (to < painter.clipRight() && fillable(to + 1, py)) {
             ++to;
         }
-        for (int i = from; i <= to; ++i) {
-            markVisited(i, py);
-        }
+        markVisited(from, to, py);
         painter.fillSpan(py, from, to);
         pending.push_back({py, from, to});
         return to;
     };
 
-    takeRun(static_cast<int>(seedX), static_cast<int>(seedY));
-    while (!pending.empty()) {
-        const Span span = pending.back();
-        pending.pop_back();
-        for (int neighbour : {span.y - 1, span.y + 1}) {
-            if (neighbour < painter.clipTop() || neighbour > painter.clipBottom()) {
-                continue;
-            }
-            for (int px = span.x1; px <= span.x2; ++px) {
-                if (fillable(px, neighbour)) {
-                    px = takeRun(px, neighbour);
+    try {
+        takeRun(static_cast<int>(seedX), static_cast<int>(seedY));
+        while (!pending.empty()) {
+            const Span span = pending.back();
+            pending.pop_back();
+            for (int neighbour : {span.y - 1, span.y + 1}) {
+                if (neighbour < painter.clipTop() || neighbour > painter.clipBottom()) {
+                    continue;
+                }
+                for (int px = span.x1; px <= span.x2; ++px) {
+                    if (fillable(px, neighbour)) {
+                        px = takeRun(px, neighbour);
+                    }
                 }
             }
         }
+    } catch (const std::bad_alloc&) {
+        context.result = grNoFloodMem;
     }
 }

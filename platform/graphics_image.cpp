@@ -13,7 +13,6 @@
 namespace {
 
 constexpr unsigned TOO_LARGE = 0xFFFF;
-constexpr int PLANE_BITS[4] = {8, 4, 2, 1};
 
 long long blockBytes(long long width, long long height)
 {
@@ -70,25 +69,32 @@ void getimage(int left, int top, int right, int bottom, void* bitmap)
     out[2] = static_cast<std::uint8_t>(heightField & 0xFF);
     out[3] = static_cast<std::uint8_t>(heightField >> 8);
     const int bytesPerPlane = (width + 7) / 8;
+    const std::size_t rowBytes = static_cast<std::size_t>(bytesPerPlane) * 4;
     std::uint8_t* row = out + 4;
-    for (int r = 0; r < height; ++r) {
-        std::memset(row, 0, static_cast<std::size_t>(bytesPerPlane) * 4);
+    for (int r = 0; r < height; ++r, row += rowBytes) {
+        std::memset(row, 0, rowBytes);
         const long long deviceY = static_cast<long long>(top) + r + context.viewport.top;
-        for (int c = 0; c < width; ++c) {
-            const long long deviceX = static_cast<long long>(left) + c + context.viewport.left;
-            std::uint8_t value = 0;
-            if (deviceX >= 0 && deviceY >= 0 && deviceX < device.widthPx && deviceY < device.heightPx) {
-                value = device.pixels[static_cast<std::size_t>(deviceY) * static_cast<std::size_t>(device.widthPx) +
-                                      static_cast<std::size_t>(deviceX)];
-            }
-            const auto bit = static_cast<std::uint8_t>(0x80u >> (c & 7));
-            for (int plane = 0; plane < 4; ++plane) {
-                if ((value & PLANE_BITS[plane]) != 0) {
-                    row[plane * bytesPerPlane + c / 8] |= bit;
-                }
-            }
+        if (deviceY < 0 || deviceY >= device.heightPx) {
+            continue;  // outside the device reads as colour 0
         }
-        row += 4 * bytesPerPlane;
+        const long long firstX = static_cast<long long>(left) + context.viewport.left;
+        const int from = static_cast<int>(std::clamp<long long>(-firstX, 0, width));
+        const int to = static_cast<int>(std::clamp<long long>(device.widthPx - firstX, 0, width));  // exclusive
+        const std::uint8_t* source =
+            device.pixels + static_cast<std::size_t>(deviceY) * static_cast<std::size_t>(device.widthPx);
+        std::uint8_t* intensity = row;
+        std::uint8_t* red = row + bytesPerPlane;
+        std::uint8_t* green = row + 2 * bytesPerPlane;
+        std::uint8_t* blue = row + 3 * bytesPerPlane;
+        for (int c = from; c < to; ++c) {
+            const unsigned value = source[firstX + c];
+            const int byte = c >> 3;
+            const int shift = 7 - (c & 7);
+            intensity[byte] = static_cast<std::uint8_t>(intensity[byte] | (((value >> 3) & 1u) << shift));
+            red[byte] = static_cast<std::uint8_t>(red[byte] | (((value >> 2) & 1u) << shift));
+            green[byte] = static_cast<std::uint8_t>(green[byte] | (((value >> 1) & 1u) << shift));
+            blue[byte] = static_cast<std::uint8_t>(blue[byte] | ((value & 1u) << shift));
+        }
     }
     row[0] = 0;
     row[1] = 0;
@@ -105,25 +111,29 @@ void putimage(int left, int top, const void* bitmap, int op)
     const int width = (in[0] | (in[1] << 8)) + 1;
     const int height = (in[2] | (in[3] << 8)) + 1;
     const int bytesPerPlane = (width + 7) / 8;
+    const std::size_t rowBytes = static_cast<std::size_t>(bytesPerPlane) * 4;
+    const long long firstX = static_cast<long long>(left) + painter.originX();
+    // The columns of the block that fall inside the clip rectangle.
+    const int from = static_cast<int>(std::clamp<long long>(painter.clipLeft() - firstX, 0, width));
+    const int to = static_cast<int>(std::clamp<long long>(painter.clipRight() - firstX + 1, 0, width));  // exclusive
     const std::uint8_t* row = in + 4;
-    for (int r = 0; r < height; ++r, row += 4 * bytesPerPlane) {
+    for (int r = 0; r < height; ++r, row += rowBytes) {
         const long long deviceY = static_cast<long long>(top) + r + painter.originY();
-        if (deviceY < painter.clipTop() || deviceY > painter.clipBottom()) {
+        if (deviceY < painter.clipTop() || deviceY > painter.clipBottom() || from >= to) {
             continue;
         }
-        for (int c = 0; c < width; ++c) {
-            const long long deviceX = static_cast<long long>(left) + c + painter.originX();
-            if (!painter.inside(deviceX, deviceY)) {
-                continue;
-            }
-            const auto bit = static_cast<std::uint8_t>(0x80u >> (c & 7));
-            std::uint8_t value = 0;
-            for (int plane = 0; plane < 4; ++plane) {
-                if ((row[plane * bytesPerPlane + c / 8] & bit) != 0) {
-                    value = static_cast<std::uint8_t>(value | PLANE_BITS[plane]);
-                }
-            }
-            std::uint8_t& pixel = painter.at(static_cast<int>(deviceX), static_cast<int>(deviceY));
+        std::uint8_t* deviceRow = &painter.at(0, static_cast<int>(deviceY));
+        const std::uint8_t* intensity = row;
+        const std::uint8_t* red = row + bytesPerPlane;
+        const std::uint8_t* green = row + 2 * bytesPerPlane;
+        const std::uint8_t* blue = row + 3 * bytesPerPlane;
+        for (int c = from; c < to; ++c) {
+            const int byte = c >> 3;
+            const int shift = 7 - (c & 7);
+            const auto value = static_cast<std::uint8_t>(
+                (((intensity[byte] >> shift) & 1) << 3) | (((red[byte] >> shift) & 1) << 2) |
+                (((green[byte] >> shift) & 1) << 1) | ((blue[byte] >> shift) & 1));
+            std::uint8_t& pixel = deviceRow[firstX + c];
             switch (op) {
             case XOR_PUT: pixel = static_cast<std::uint8_t>(pixel ^ value); break;
             case OR_PUT: pixel = static_cast<std::uint8_t>(pixel | value); break;

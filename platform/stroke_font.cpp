@@ -1,5 +1,6 @@
 #include "platform/stroke_font.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -138,6 +139,18 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view text)
             }
             glyph.points.push_back({static_cast<std::int8_t>(cx - 'R'), static_cast<std::int8_t>(cy - 'R'), penUp});
             penUp = false;
+        }
+        // A glyph whose extents hold no room although it has strokes (a slip
+        // in the source data) takes the room of its strokes and a little space.
+        if (glyph.right <= glyph.left && !glyph.points.empty()) {
+            int low = glyph.points.front().x;
+            int high = low;
+            for (const StrokeGlyph::Point& point : glyph.points) {
+                low = std::min<int>(low, point.x);
+                high = std::max<int>(high, point.x);
+            }
+            glyph.left = low - 2;
+            glyph.right = high + 2;
         }
         ++nextCode;
     }
