@@ -1,0 +1,88 @@
+// The machine under the program: one narrow interface with two
+// implementations, the SDL host (a real window, platform/sdl_host.h) and the
+// scripted host (tests: virtual clock, input script, frames and tones
+// recorded, platform/scripted_host.h). Only the SDL host's files include SDL.
+//
+// The host knows nothing of the PC's key codes or of the mouse driver: it
+// reports keys, typed characters, pointer positions and buttons to an
+// InputSink, and the PC services (platform/pc.h) turn them into key codes and
+// driver state.
+#pragma once
+
+#include <cstdint>
+
+class VideoAdapter;
+
+namespace host {
+
+// Keys the host reports by name; everything that types a character comes as
+// text instead.
+enum class Key {
+    Enter, Escape, Backspace, Tab,
+    Home, End, Left, Right, Up, Down, PageUp, PageDown, Insert, Delete,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+};
+
+// Receives what the host saw during a poll, in the order it happened.
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+    // A named key went down (key repeat sends it again).
+    virtual void keyPressed(Key key) = 0;
+    // A character was typed, after shift, caps lock and the keyboard layout.
+    virtual void textTyped(char32_t character) = 0;
+    // The pointer is at (x, y) in 640 x 480 screen coordinates; it may lie
+    // outside the screen or the driver's ranges, which the driver clamps.
+    virtual void pointerMoved(int x, int y) = 0;
+    // The buttons held now: bit 0 left, bit 1 right.
+    virtual void buttonsChanged(unsigned buttons) = 0;
+    // The user closed the window.
+    virtual void quitRequested() = 0;
+};
+
+// The mouse cursor to compose over the picture when it is presented: a 16 x 16
+// shape drawn as (screen AND screenMask) XOR cursorMask, bit 15 of a row the
+// leftmost pixel, its hot spot at (x, y).
+struct CursorOverlay {
+    bool visible = false;
+    int x = 0;
+    int y = 0;
+    int hotSpotX = 0;
+    int hotSpotY = 0;
+    std::uint16_t screenMask[16] = {};
+    std::uint16_t cursorMask[16] = {};
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Called by every keyboard or mouse poll. Handles pending window and input
+    // events, handing them to input; presents the adapter's picture with the
+    // cursor over it when either changed (at most once per display refresh),
+    // showing the window while the adapter is in graphics mode and hiding it
+    // in text mode; sleeps briefly when nothing new arrived, so that busy
+    // polling costs almost no CPU.
+    virtual void poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor) = 0;
+
+    // Milliseconds of a monotonic clock (virtual in the scripted host).
+    virtual std::uint64_t nowMs() = 0;
+    // Sleeps about durationMs; callers poll around it to keep the window alive.
+    virtual void sleepMs(int durationMs) = 0;
+
+    // The speaker: a square wave until stopTone. The bell: a short beep.
+    virtual void startTone(int frequencyHz) = 0;
+    virtual void stopTone() = 0;
+    virtual void bell() = 0;
+
+    // Whether a pointing device exists; without one the mouse driver answers
+    // its reset with 0.
+    virtual bool hasPointer() const = 0;
+    // Moves the real pointer to (x, y) in screen coordinates.
+    virtual void movePointer(int x, int y) = 0;
+
+    // True when the current directory lies on an ISO 9660 or UDF file system.
+    virtual bool currentDirectoryOnCdRom() = 0;
+};
+
+}  // namespace host

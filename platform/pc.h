@@ -1,0 +1,70 @@
+// The DOS and BIOS services the program uses, on top of the current host
+// (platform/host.h). Everything the application knows of the machine beyond
+// the graphics library goes through these functions; they are plain free
+// functions, as the program's old services were.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// ---------------------------------------------------------------------------
+// Keyboard (BIOS): the PC's key convention. Printable characters come as their
+// code page 437 code; Enter 13, Esc 27, Backspace 8, Tab 9; an extended key
+// comes as 0 followed by its scan code (Home 47h, End 4Fh, Left 4Bh, Right 4Dh,
+// Up 48h, Down 50h, Page Up 49h, Page Down 51h, Insert 52h, Delete 53h, F1 to
+// F10 3Bh to 44h). Both poll the host.
+
+// True when a character is waiting (the first of an extended key's two counts).
+bool keyWaiting();
+// The next character, waiting for one if none is there.
+int readKey();
+
+// ---------------------------------------------------------------------------
+// Time and sound
+
+// The BIOS tick count: about 18.2 ticks a second, from the host's monotonic
+// clock.
+std::uint32_t biosTicks();
+// Waits durationMs milliseconds; the window stays alive meanwhile.
+void delay(int durationMs);
+// The PC speaker: a square-wave tone until nosound().
+void sound(int frequencyHz);
+void nosound();
+// The bell character written to the console: a short beep.
+void consoleBell();
+
+// ---------------------------------------------------------------------------
+// Video (BIOS interrupt 10h, functions 0Fh and 00h)
+
+std::uint8_t getVideoMode();
+void setVideoMode(std::uint8_t mode);
+
+// ---------------------------------------------------------------------------
+// DOS
+
+int dosMajorVersion();
+// The current drive, 0 = A:.
+int currentDrive();
+// The CD-ROM extension's drive check (interrupt 2Fh, AX = 150Bh): true when
+// the drive is a CD-ROM drive. Here: the current directory lies on an ISO 9660
+// or UDF file system.
+bool isCdRomDrive(int drive);
+
+// ---------------------------------------------------------------------------
+// The mouse driver (interrupt 33h). On entry ax selects the function; the
+// registers come back as the driver leaves them. Functions: 0 reset (ax = FFFFh
+// with a pointing device, 0 without), 1 show cursor, 2 hide cursor, 3 read
+// (bx buttons: bit 0 left, bit 1 right; cx x; dx y), 4 set position (cx, dx),
+// 7 horizontal range (cx min, dx max), 8 vertical range (cx min, dx max),
+// 9 graphics cursor (bx hot-spot x, cx hot-spot y, masks: 16 words of screen
+// mask then 16 words of cursor mask). Other functions change nothing.
+struct MouseRegisters {
+    std::uint16_t ax = 0;
+    std::uint16_t bx = 0;
+    std::uint16_t cx = 0;
+    std::uint16_t dx = 0;
+};
+void mouseInterrupt(MouseRegisters& registers, const std::uint16_t* masks = nullptr);
+
+}  // namespace pc
