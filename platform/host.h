@@ -51,7 +51,16 @@ struct CursorOverlay {
     int hotSpotY = 0;
     std::uint16_t screenMask[16] = {};
     std::uint16_t cursorMask[16] = {};
+
+    bool operator==(const CursorOverlay&) const = default;
 };
+
+// Composes the cursor over a 640 x 480 picture of colour numbers (row-major),
+// in place, as the driver draws it on the 16-colour screen: a clear
+// screen-mask bit makes the pixel 0, a set cursor-mask bit then inverts all
+// four bits. Parts of the shape beyond the screen are left out; an invisible
+// cursor changes nothing.
+void composeCursor(std::uint8_t* picture, const CursorOverlay& cursor);
 
 class Host {
 public:

@@ -5,8 +5,58 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace host {
+class Host;
+}
 
 namespace pc {
+
+// ---------------------------------------------------------------------------
+// The machine: the PC's own state (key buffer, mouse driver, the user's quit)
+// over a host. The functions below work on the current machine. A machine on
+// a do-nothing headless host (virtual clock, no input, no pointer) is current
+// from the start; main() makes one over the SDL host current, and each test
+// makes a fresh one over a scripted host (platform/scripted_host.h).
+class Machine {
+public:
+    // The host must outlive the machine. Reads the host's clock: the tick
+    // count starts at 0 here.
+    explicit Machine(host::Host& host);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    host::Host& host() const;
+
+    struct State;  // defined in pc.cpp
+    State& state() { return *state_; }
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// The current machine.
+Machine& machine();
+
+// Makes a machine current for the lifetime of the guard (main, tests, tools).
+class ScopedMachine {
+public:
+    explicit ScopedMachine(Machine& machine);
+    ~ScopedMachine();
+    ScopedMachine(const ScopedMachine&) = delete;
+    ScopedMachine& operator=(const ScopedMachine&) = delete;
+
+private:
+    Machine* previous_;
+};
+
+// True once the user has closed the window. From then on readKey answers Esc
+// (27) at once whenever no key is waiting, and delay returns at once, so that
+// every screen winds down the way Esc leaves it. keyWaiting stays truthful,
+// so that flushing the keyboard still ends.
+bool quitRequested();
 
 // ---------------------------------------------------------------------------
 // Keyboard (BIOS): the PC's key convention. Printable characters come as their
@@ -23,12 +73,16 @@ int readKey();
 // ---------------------------------------------------------------------------
 // Time and sound
 
-// The BIOS tick count: about 18.2 ticks a second, from the host's monotonic
-// clock.
+// The BIOS tick count: 1193182 / 65536 ticks a second (about 18.2) since the
+// machine was made, from the host's monotonic clock; wraps at 32 bits. Polls
+// the host, so that a loop that only watches the ticks keeps the window alive
+// and lets the scripted host's clock run.
 std::uint32_t biosTicks();
-// Waits durationMs milliseconds; the window stays alive meanwhile.
+// Waits durationMs milliseconds, polling the host meanwhile; returns early
+// once quit was requested.
 void delay(int durationMs);
-// The PC speaker: a square-wave tone until nosound().
+// The PC speaker: a square-wave tone until nosound(). A frequency of 0 or less
+// stops the tone.
 void sound(int frequencyHz);
 void nosound();
 // The bell character written to the console: a short beep.

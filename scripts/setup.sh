@@ -9,6 +9,9 @@ PACKAGES=(
     libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
     # font data turned into the program's fonts at build time
     hershey-fonts-data console-setup-linux console-data
+    # the end-to-end tests: a real window on a virtual X display, driven and
+    # photographed
+    xvfb xauth xdotool imagemagick
 )
 
 missing=()

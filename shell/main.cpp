@@ -1,6 +1,13 @@
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/graphics.h"
+#include "platform/pc.h"
+#include "platform/sdl_host.h"
+#include "shell/printer_config.h"
+#include "shell/title_screen.h"
+#include "toolkit/mouse.h"
 
 int main()
 {
@@ -9,6 +16,23 @@ int main()
     if (registerbgidriver(&EGAVGA_driver) < 0 || registerbgifont(&small_font) < 0 ||
         registerbgifont(&triplex_font) < 0) {
         return EXIT_FAILURE;
+    }
+    printerConfig.stateIndex = DEFAULT_STATE_INDEX;
+    LoadPrinterConfig(printerConfig);
+
+    std::string error;
+    const auto window = host::SdlHost::open(&error);
+    if (!window) {
+        std::fprintf(stderr, "tagsmith: cannot open a window: %s\n", error.c_str());
+        return EXIT_FAILURE;
+    }
+    pc::Machine machine(*window);
+    pc::ScopedMachine useMachine(machine);
+
+    mouse.Reset();
+    RunTitleScreen();
+    if (printerConfig.setupDone != 0) {
+        SavePrinterConfig(printerConfig);
     }
     return EXIT_SUCCESS;
 }

@@ -1,0 +1,79 @@
+#include "shell/title_screen.h"
+
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "platform/pc.h"
+#include "shell/printer_config.h"
+#include "toolkit/panel.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+constexpr int MAX_CAPTION_CHARS = 99;
+
+// Reads one key; an extended key (0 and its scan code) is read whole.
+void WaitForKey()
+{
+    if (pc::readKey() == 0) {
+        pc::readKey();
+    }
+}
+
+}  // namespace
+
+std::uint8_t SaveVideoMode()
+{
+    return pc::getVideoMode();
+}
+
+void RestoreVideoMode(std::uint8_t mode)
+{
+    pc::setVideoMode(mode);
+}
+
+bool IsCdRomDrive(int drive)
+{
+    return pc::isCdRomDrive(drive);
+}
+
+void DrawShadowCaption(int y, const char* text, int colours, int offset, int font, int size)
+{
+    char caption[MAX_CAPTION_CHARS + 1];
+    std::strncpy(caption, text, MAX_CAPTION_CHARS);
+    caption[MAX_CAPTION_CHARS] = '\0';
+    settextstyle(font, HORIZ_DIR, size);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    setcolor(colours >> 4);
+    outtextxy(screenMaxX / 2, y, caption);
+    setcolor(colours & 0x0F);
+    outtextxy(screenMaxX / 2 - offset, y - offset, caption);
+}
+
+void RunTitleScreen()
+{
+    const std::uint8_t savedMode = SaveVideoMode();
+    graphicsScreen.InitGraphics();
+    screenMaxX = static_cast<std::int16_t>(getmaxx());
+    screenMaxY = static_cast<std::int16_t>(getmaxy());
+
+    setfillstyle(SOLID_FILL, BLUE);
+    bar(0, 0, screenMaxX, screenMaxY);
+    BevelPanel titlePanel;
+    titlePanel.Init(150, 70, 330, 30, 1, 0);
+    titlePanel.Draw();
+    DrawShadowCaption(73, "Press Any Key To Press On!", 0x0E, 1, TRIPLEX_FONT, 2);
+
+    if (printerConfig.stateIndex == -1) {
+        printerConfig.stateIndex = DEFAULT_STATE_INDEX;
+    }
+    // FIXME: the sample plate of the state at stateIndex comes with the plate
+    // renderer, and the main screen after the key.
+    WaitForKey();
+
+    if (IsCdRomDrive(pc::currentDrive())) {
+        // FIXME: the CD-ROM notes window comes with the information windows.
+    }
+    closegraph();
+    RestoreVideoMode(savedMode);
+}

@@ -1,0 +1,151 @@
+#include "shell/title_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/graphics.h"
+#include "platform/scripted_host.h"
+#include "platform/video.h"
+#include "shell/printer_config.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+class TitleScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GE(registerbgifont(&small_font), 0);
+        ASSERT_GE(registerbgifont(&triplex_font), 0);
+        pc_.host.setKeepAllFrames(true);
+        printerConfig = PrinterConfig{};
+    }
+    void TearDown() override { printerConfig = PrinterConfig{}; }
+
+    // The last frame presented while the title screen was up.
+    std::vector<std::uint8_t> titleFrame() const
+    {
+        std::vector<std::uint8_t> found;
+        for (const auto& frame : pc_.host.allFrames()) {
+            if (frame.size() == 640u * 480u && frame[5 * 640 + 5] == BLUE) {
+                found = frame;
+            }
+        }
+        return found;
+    }
+
+    host::ScriptedPc pc_;
+};
+
+std::uint8_t at(const std::vector<std::uint8_t>& frame, int x, int y)
+{
+    return frame[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)];
+}
+
+TEST_F(TitleScreenTest, ShowsTheRaisedPanelWithItsShadowedCaption)
+{
+    pc_.host.wait(300).typePcKeys(" ");
+    RunTitleScreen();
+    const auto frame = titleFrame();
+    ASSERT_FALSE(frame.empty()) << "no title screen was presented";
+
+    struct Spot {
+        int x, y;
+        int colour;
+        const char* what;
+    } spots[] = {
+        {150, 70, WHITE, "outer top-left of the bevel"},     {151, 71, WHITE, "inner top-left"},
+        {480, 100, DARKGRAY, "outer bottom-right"},          {479, 99, DARKGRAY, "inner bottom-right"},
+        {480, 70, DARKGRAY, "top-right: the dark line wins"}, {150, 100, DARKGRAY, "bottom-left: dark wins"},
+        {155, 95, LIGHTGRAY, "the face"},                    {149, 85, BLUE, "left of the panel"},
+        {481, 85, BLUE, "right of the panel"},               {320, 101, BLUE, "below the panel"},
+        {0, 0, BLUE, "the screen's corner"},                 {639, 479, BLUE, "the opposite corner"},
+    };
+    for (const Spot& spot : spots) {
+        EXPECT_EQ(at(frame, spot.x, spot.y), spot.colour) << spot.what << " (" << spot.x << ", " << spot.y << ")";
+    }
+
+    // The caption: yellow text over a black shadow, inside the panel's face and
+    // centred on the screen's middle column.
+    int yellow = 0, black = 0, yellowLeft = 0, yellowRight = 0;
+    int minX = 640, maxX = -1;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const auto colour = at(frame, x, y);
+            if (colour == YELLOW || colour == BLACK) {
+                EXPECT_TRUE(x > 151 && x < 479 && y > 71 && y < 99) << "caption pixel outside the face at " << x << ", " << y;
+            }
+            if (colour == YELLOW) {
+                ++yellow;
+                (x < 319 ? yellowLeft : yellowRight) += 1;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            } else if (colour == BLACK) {
+                ++black;
+            }
+        }
+    }
+    EXPECT_GT(yellow, 200);
+    EXPECT_GT(black, 50) << "the shadow";
+    EXPECT_NEAR((minX + maxX) / 2.0, 318.5, 4.0) << "the caption is centred";
+    EXPECT_GT(yellowLeft, yellow / 3);
+    EXPECT_GT(yellowRight, yellow / 3);
+}
+
+TEST_F(TitleScreenTest, AnExtendedKeyIsReadWholeAndTheTextModeComesBack)
+{
+    ASSERT_EQ(pc::getVideoMode(), VIDEO_MODE_TEXT);
+    pc_.host.wait(100).typePcKeys("\0;"sv);  // F1
+    RunTitleScreen();
+    EXPECT_FALSE(pc::keyWaiting()) << "the scan code was left behind";
+    EXPECT_EQ(pc::getVideoMode(), VIDEO_MODE_TEXT);
+    pc::keyWaiting();  // one more poll presents the text mode
+    EXPECT_FALSE(pc_.host.windowShown());
+    EXPECT_EQ(getmaxx(), 0) << "graphics were left";
+}
+
+TEST_F(TitleScreenTest, NoStateBecomesMissouriAndClosingTheWindowEndsIt)
+{
+    printerConfig.stateIndex = -1;
+    pc_.host.wait(100).closeWindow();
+    RunTitleScreen();
+    EXPECT_EQ(printerConfig.stateIndex, 25);
+    EXPECT_TRUE(pc::quitRequested());
+    EXPECT_EQ(pc::getVideoMode(), VIDEO_MODE_TEXT);
+}
+
+TEST_F(TitleScreenTest, ShadowCaptionPacksShadowAndTextColours)
+{
+    graphicsScreen.InitGraphics();
+    // A large offset keeps text and shadow apart, so each can be measured.
+    DrawShadowCaption(200, "HI", 0x4E, 40, TRIPLEX_FONT, 4);
+    struct Box {
+        int left = 640, top = 480, right = -1, bottom = -1;
+    } red, yellow;
+    const std::uint8_t* frame = pc_.graphics.video.frame();
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            Box* box = frame[y * 640 + x] == RED ? &red : frame[y * 640 + x] == YELLOW ? &yellow : nullptr;
+            if (box != nullptr) {
+                box->left = std::min(box->left, x);
+                box->right = std::max(box->right, x);
+                box->top = std::min(box->top, y);
+                box->bottom = std::max(box->bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(red.right, 0) << "no shadow (colours bits 4 to 7)";
+    ASSERT_GE(yellow.right, 0) << "no text (colours bits 0 to 3)";
+    EXPECT_EQ(yellow.left, red.left - 40);
+    EXPECT_EQ(yellow.right, red.right - 40);
+    EXPECT_EQ(yellow.top, red.top - 40);
+    EXPECT_EQ(yellow.bottom, red.bottom - 40);
+    EXPECT_NEAR((red.left + red.right) / 2.0, 319, 2.0) << "centred on the screen";
+    EXPECT_GE(red.top, 200) << "hangs from row y";
+}
+
+}  // namespace
