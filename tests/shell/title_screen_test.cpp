@@ -9,6 +9,7 @@
 #include "platform/scripted_host.h"
 #include "platform/video.h"
 #include "shell/printer_config.h"
+#include "tests/support/golden.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -94,6 +95,15 @@ TEST_F(TitleScreenTest, ShowsTheRaisedPanelWithItsShadowedCaption)
     EXPECT_NEAR((minX + maxX) / 2.0, 318.5, 4.0) << "the caption is centred";
     EXPECT_GT(yellowLeft, yellow / 3);
     EXPECT_GT(yellowRight, yellow / 3);
+}
+
+TEST_F(TitleScreenTest, Golden)
+{
+    pc_.host.wait(300).typePcKeys(" ");
+    RunTitleScreen();
+    const auto frame = titleFrame();
+    ASSERT_EQ(frame.size(), 640u * 480u);
+    EXPECT_TRUE(MatchesGolden("title_screen", frame.data(), 640, 480));
 }
 
 TEST_F(TitleScreenTest, AnExtendedKeyIsReadWholeAndTheTextModeComesBack)
