@@ -4,6 +4,8 @@
 
 #include "platform/graphics.h"
 #include "platform/pc.h"
+#include "plate/screen_plate.h"
+#include "shell/info_windows.h"
 #include "shell/printer_config.h"
 #include "toolkit/panel.h"
 #include "toolkit/screen.h"
@@ -64,15 +66,20 @@ void RunTitleScreen()
     titlePanel.Draw();
     DrawShadowCaption(73, "Press Any Key To Press On!", 0x0E, 1, TRIPLEX_FONT, 2);
 
-    if (printerConfig.stateIndex == -1) {
+    // No state (or a state index the table does not have) shows Missouri.
+    if (printerConfig.ValidStateIndex() < 0) {
         printerConfig.stateIndex = DEFAULT_STATE_INDEX;
     }
-    // FIXME: the sample plate of the state at stateIndex comes with the plate
-    // renderer, and the main screen after the key.
+    const char* state = StateTable[static_cast<std::size_t>(printerConfig.stateIndex)].abbreviation;
+    DrawPlate(state, "", "93", "SEP", "", "");
     WaitForKey();
+    // The sample sticker goes; the plate stays under the main screen.
+    DrawPlate(state, "", "", "", "", "");
+
+    // FIXME: the main screen runs here once it exists.
 
     if (IsCdRomDrive(pc::currentDrive())) {
-        // FIXME: the CD-ROM notes window comes with the information windows.
+        ShowCdRomNotes();
     }
     closegraph();
     RestoreVideoMode(savedMode);

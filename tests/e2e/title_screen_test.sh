@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real program in a real window: it starts, shows the title screen and
-# ends on a key press, writing no settings file.
+# The real program in a real window: it starts, shows the title screen with
+# Missouri's sample plate and ends on a key press, writing no settings file.
 #   title_screen_test.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/window_test_lib.sh"
@@ -9,7 +9,7 @@ program=$(realpath "$1")
 e2e_start_display
 e2e_start_program "$program"
 
-BLUE=0,0,170 GREY=170,170,170 WHITE=255,255,255 DARK=85,85,85 YELLOW=255,255,85
+BLUE=0,0,170 GREY=170,170,170 WHITE=255,255,255 DARK=85,85,85 YELLOW=255,255,85 RED=170,0,0
 e2e_wait_for_pixel 5 5 "$BLUE" "the blue screen"
 size=$(identify -format "%wx%h" "$E2E_WORK/shot.png")
 [[ "$size" == 640x480 ]] || e2e_fail "the window shows $size, expected 640x480"
@@ -25,8 +25,14 @@ left=$(e2e_count "$YELLOW" 152 72 163 27)
 right=$(e2e_count "$YELLOW" 315 72 164 27)
 (( left > yellow / 3 && right > yellow / 3 )) || e2e_fail "the caption is not centred ($left left, $right right)"
 
+# Missouri's red plate with the sample sticker: "SEP" top left, "93" top right.
+e2e_expect_pixel 300 380 "$RED" "Missouri's plate body"
+sep=$(e2e_count "$YELLOW" 45 185 86 19)
+year=$(e2e_count "$YELLOW" 530 185 65 19)
+(( sep > 20 && year > 20 )) || e2e_fail "the sticker is missing ($sep yellow pixels for SEP, $year for 93)"
+
 xdotool key --window "$E2E_WINDOW" space
 e2e_wait_for_exit
 [[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
 [[ ! -e "$E2E_WORK/printer.cfg" ]] || e2e_fail "a settings file was written"
-echo "title screen: shown and ended by a key"
+echo "title screen: shown with its sample plate and ended by a key"

@@ -74,7 +74,7 @@ TEST_F(TitleScreenTest, ShowsTheRaisedPanelWithItsShadowedCaption)
     // centred on the screen's middle column.
     int yellow = 0, black = 0, yellowLeft = 0, yellowRight = 0;
     int minX = 640, maxX = -1;
-    for (int y = 0; y < 480; ++y) {
+    for (int y = 0; y < 120; ++y) {  // the plate below has yellow texts of its own
         for (int x = 0; x < 640; ++x) {
             const auto colour = at(frame, x, y);
             if (colour == YELLOW || colour == BLACK) {
@@ -95,6 +95,46 @@ TEST_F(TitleScreenTest, ShowsTheRaisedPanelWithItsShadowedCaption)
     EXPECT_NEAR((minX + maxX) / 2.0, 318.5, 4.0) << "the caption is centred";
     EXPECT_GT(yellowLeft, yellow / 3);
     EXPECT_GT(yellowRight, yellow / 3);
+}
+
+int countColour(const std::vector<std::uint8_t>& frame, int colour, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            count += at(frame, x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(TitleScreenTest, ShowsMissourisPlateWithTheSampleSticker)
+{
+    pc_.host.wait(300).typePcKeys(" ");
+    RunTitleScreen();
+    const auto frame = titleFrame();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(at(frame, 300, 380), RED) << "Missouri's red plate body";
+    EXPECT_EQ(printerConfig.stateIndex, 25);
+    EXPECT_GT(countColour(frame, YELLOW, 45, 185, 130, 203), 20) << "SEP at the top left";
+    EXPECT_GT(countColour(frame, YELLOW, 530, 185, 594, 203), 20) << "93 at the top right";
+    EXPECT_GT(countColour(frame, YELLOW, 200, 185, 440, 203), 40) << "MISSOURI at the top";
+    EXPECT_EQ(countColour(frame, YELLOW, 100, 230, 540, 340), 0) << "no licence";
+    EXPECT_EQ(at(frame, 320, 150), BLUE) << "no frame bands";
+}
+
+TEST_F(TitleScreenTest, OnACdRomTheNotesShowOverThePlateWithoutItsSticker)
+{
+    pc_.host.setOnCdRom(true);
+    pc_.host.wait(300).typePcKeys(" ").wait(300).typePcKeys(" ");
+    RunTitleScreen();
+    // The last blue frame is the notes window over the plate.
+    const auto frame = titleFrame();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_GT(countColour(frame, GREEN, 171, 120, 469, 299), 100) << "the notes' green lines";
+    EXPECT_EQ(countColour(frame, YELLOW, 45, 185, 130, 203), 0) << "SEP is gone";
+    EXPECT_EQ(countColour(frame, YELLOW, 530, 185, 594, 203), 0) << "93 is gone";
+    EXPECT_EQ(pc::getVideoMode(), VIDEO_MODE_TEXT);
 }
 
 TEST_F(TitleScreenTest, Golden)
