@@ -89,7 +89,8 @@ void DrawLinesWaitAndClose(std::span<const InfoLine> lines)
 
 void WaitKeyOrClick()
 {
-    while (mouse.LeftPressed() == 0) {
+    // A closed window dismisses it too, so the program can wind down.
+    while (mouse.LeftPressed() == 0 && !pc::quitRequested()) {
         if (pc::keyWaiting()) {
             if (pc::readKey() == 0) {
                 pc::readKey();

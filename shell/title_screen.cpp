@@ -6,6 +6,7 @@
 #include "platform/pc.h"
 #include "plate/screen_plate.h"
 #include "shell/info_windows.h"
+#include "shell/main_screen.h"
 #include "shell/printer_config.h"
 #include "toolkit/panel.h"
 #include "toolkit/screen.h"
@@ -76,7 +77,7 @@ void RunTitleScreen()
     // The sample sticker goes; the plate stays under the main screen.
     DrawPlate(state, "", "", "", "", "");
 
-    // FIXME: the main screen runs here once it exists.
+    RunMainScreen();
 
     if (IsCdRomDrive(pc::currentDrive())) {
         ShowCdRomNotes();

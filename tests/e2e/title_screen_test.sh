@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real window: it starts, shows the title screen with
-# Missouri's sample plate and ends on a key press, writing no settings file.
+# Missouri's sample plate, goes on to the main screen on a key press and ends
+# on its QUIT button, writing no settings file.
 #   title_screen_test.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/window_test_lib.sh"
@@ -31,8 +32,11 @@ sep=$(e2e_count "$YELLOW" 45 185 86 19)
 year=$(e2e_count "$YELLOW" 530 185 65 19)
 (( sep > 20 && year > 20 )) || e2e_fail "the sticker is missing ($sep yellow pixels for SEP, $year for 93)"
 
+# A key leads on to the main screen; its QUIT button ends the program.
 xdotool key --window "$E2E_WINDOW" space
+e2e_wait_for_pixel 150 10 "$DARK" "the main screen's panel"
+xdotool mousemove --window "$E2E_WINDOW" 560 100 click 1
 e2e_wait_for_exit
 [[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
 [[ ! -e "$E2E_WORK/printer.cfg" ]] || e2e_fail "a settings file was written"
-echo "title screen: shown with its sample plate and ended by a key"
+echo "title screen: shown with its sample plate, left by a key, ended by QUIT"

@@ -272,3 +272,13 @@ TEST(InfoWindowsDismissTest, AKeyOrALeftPressEndsEachWindowAndRestoresTheScreen)
 }
 
 }  // namespace
+
+TEST(InfoWindowsCloseTest, ClosingTheWindowDismissesAnInformationWindow)
+{
+    host::ScriptedPc pc;
+    graphicsScreen.InitGraphics();
+    pc.host.wait(200).closeWindow();
+    ShowAboutBox();
+    EXPECT_TRUE(pc::quitRequested());
+    EXPECT_TRUE(pc.host.scriptDone());
+}

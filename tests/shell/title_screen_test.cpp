@@ -27,17 +27,20 @@ protected:
     }
     void TearDown() override { printerConfig = PrinterConfig{}; }
 
-    // The last frame presented while the title screen was up.
+    // The last frame presented while the title screen was up, before the main
+    // screen's panel (its corner at (150, 10)) was drawn over it.
     std::vector<std::uint8_t> titleFrame() const
     {
         std::vector<std::uint8_t> found;
         for (const auto& frame : pc_.host.allFrames()) {
-            if (frame.size() == 640u * 480u && frame[5 * 640 + 5] == BLUE) {
+            if (frame.size() == 640u * 480u && frame[5 * 640 + 5] == BLUE && frame[10 * 640 + 150] == BLUE) {
                 found = frame;
             }
         }
         return found;
     }
+    // Ends the main screen that follows the title: a click on its QUIT button.
+    void scriptQuit() { pc_.host.wait(300).click(545, 95); }
 
     host::ScriptedPc pc_;
 };
@@ -50,6 +53,7 @@ std::uint8_t at(const std::vector<std::uint8_t>& frame, int x, int y)
 TEST_F(TitleScreenTest, ShowsTheRaisedPanelWithItsShadowedCaption)
 {
     pc_.host.wait(300).typePcKeys(" ");
+    scriptQuit();
     RunTitleScreen();
     const auto frame = titleFrame();
     ASSERT_FALSE(frame.empty()) << "no title screen was presented";
@@ -111,6 +115,7 @@ int countColour(const std::vector<std::uint8_t>& frame, int colour, int left, in
 TEST_F(TitleScreenTest, ShowsMissourisPlateWithTheSampleSticker)
 {
     pc_.host.wait(300).typePcKeys(" ");
+    scriptQuit();
     RunTitleScreen();
     const auto frame = titleFrame();
     ASSERT_FALSE(frame.empty());
@@ -126,10 +131,18 @@ TEST_F(TitleScreenTest, ShowsMissourisPlateWithTheSampleSticker)
 TEST_F(TitleScreenTest, OnACdRomTheNotesShowOverThePlateWithoutItsSticker)
 {
     pc_.host.setOnCdRom(true);
-    pc_.host.wait(300).typePcKeys(" ").wait(300).typePcKeys(" ");
+    pc_.host.wait(300).typePcKeys(" ");
+    scriptQuit();
+    pc_.host.wait(300).typePcKeys(" ");
     RunTitleScreen();
-    // The last blue frame is the notes window over the plate.
-    const auto frame = titleFrame();
+    // The last frame with the notes window (its black corner at (170, 100))
+    // over the plate; the window is closed again before graphics are left.
+    std::vector<std::uint8_t> frame;
+    for (const auto& shown : pc_.host.allFrames()) {
+        if (shown.size() == 640u * 480u && shown[100 * 640 + 170] == BLACK) {
+            frame = shown;
+        }
+    }
     ASSERT_FALSE(frame.empty());
     EXPECT_GT(countColour(frame, GREEN, 171, 120, 469, 299), 100) << "the notes' green lines";
     EXPECT_EQ(countColour(frame, YELLOW, 45, 185, 130, 203), 0) << "SEP is gone";
@@ -140,6 +153,7 @@ TEST_F(TitleScreenTest, OnACdRomTheNotesShowOverThePlateWithoutItsSticker)
 TEST_F(TitleScreenTest, Golden)
 {
     pc_.host.wait(300).typePcKeys(" ");
+    scriptQuit();
     RunTitleScreen();
     const auto frame = titleFrame();
     ASSERT_EQ(frame.size(), 640u * 480u);
@@ -150,8 +164,13 @@ TEST_F(TitleScreenTest, AnExtendedKeyIsReadWholeAndTheTextModeComesBack)
 {
     ASSERT_EQ(pc::getVideoMode(), VIDEO_MODE_TEXT);
     pc_.host.wait(100).typePcKeys("\0;"sv);  // F1
+    pc_.host.wait(300).click(60, 95);        // SHOW PLATE on the main screen
+    scriptQuit();
     RunTitleScreen();
     EXPECT_FALSE(pc::keyWaiting()) << "the scan code was left behind";
+    // A scan code left behind would have reached the State field: the plate
+    // would have been refused as an invalid state instead of drawn without one.
+    EXPECT_EQ(printerConfig.stateIndex, -1) << "the plate of an empty State field";
     EXPECT_EQ(pc::getVideoMode(), VIDEO_MODE_TEXT);
     pc::keyWaiting();  // one more poll presents the text mode
     EXPECT_FALSE(pc_.host.windowShown());

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The real program in a real window: past the title screen, the six plate
+# texts are typed into the main screen, SHOW PLATE is clicked and draws them,
+# and QUIT ends the program without writing a settings file.
+#   main_screen_test.sh PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/window_test_lib.sh"
+
+program=$(realpath "$1")
+e2e_start_display
+e2e_start_program "$program"
+
+BLUE=0,0,170 GREY=170,170,170 WHITE=255,255,255 DARK=85,85,85 YELLOW=255,255,85 RED=170,0,0 BLACK=0,0,0
+e2e_wait_for_pixel 5 5 "$BLUE" "the title screen"
+xdotool key --window "$E2E_WINDOW" space
+
+# The main screen: the sunken panel (150, 10)-(489, 125) with the fields.
+e2e_wait_for_pixel 150 10 "$DARK" "the main screen's sunken panel"
+e2e_expect_pixel 489 125 "$WHITE" "the panel's bottom-right"
+e2e_expect_pixel 536 88 "$WHITE" "QUIT at rest"
+
+# Clicks (x, y) of the window once the pointer stays there. After every
+# input step the program puts the pointer back at (450, 90); a step still
+# catching up with the typed keys would carry a press made at once with it.
+click_at() {
+    local geometry location left top
+    geometry=$(xdotool getwindowgeometry --shell "$E2E_WINDOW")
+    left=$(sed -n 's/^X=//p' <<<"$geometry")
+    top=$(sed -n 's/^Y=//p' <<<"$geometry")
+    for _ in $(seq 1 20); do
+        xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
+        sleep 0.3
+        location=$(xdotool getmouselocation --shell)
+        if [[ "$(sed -n 's/^X=//p' <<<"$location"),$(sed -n 's/^Y=//p' <<<"$location")" == "$((left + $1)),$((top + $2))" ]]; then
+            xdotool click 1
+            return 0
+        fi
+    done
+    e2e_fail "the pointer never stayed at ($1, $2)"
+}
+
+# Return and Down move between the fields (Tab is typed into a field).
+type_field() {
+    xdotool type --window "$E2E_WINDOW" --delay 30 "$1"
+    xdotool key --window "$E2E_WINDOW" --delay 30 "$2"
+}
+type_field "mo" Return
+type_field "show me" Return
+type_field "93" Down
+type_field "sep" Return
+type_field "Tagsmith" Down
+type_field "Show-Me State" Up
+
+# The texts are in their fields: black letters in State (MO) and License.
+sleep 0.3
+e2e_screenshot
+state=$(e2e_count "$BLACK" 238 20 20 12)
+(( state > 20 )) || e2e_fail "the State field does not show MO ($state black pixels)"
+
+click_at 70 100  # SHOW PLATE
+
+# Missouri's plate with the typed texts: the frame bands, the licence across
+# the middle, SEP and 93 on the top corners.
+e2e_wait_for_pixel 120 140 "$WHITE" "the top frame band"
+# The plate is drawn band by band and text by text: look once it is whole.
+sleep 0.5
+e2e_screenshot
+e2e_expect_pixel 519 439 "$DARK" "the bottom frame band"
+e2e_expect_pixel 300 215 "$RED" "Missouri's plate body"
+licence=$(e2e_count "$YELLOW" 100 230 440 110)
+sep=$(e2e_count "$YELLOW" 45 185 86 19)
+year=$(e2e_count "$YELLOW" 530 185 65 19)
+(( licence > 2000 )) || e2e_fail "the licence is missing ($licence yellow pixels)"
+(( sep > 20 && year > 20 )) || e2e_fail "the sticker is missing ($sep yellow pixels for SEP, $year for 93)"
+top=$(e2e_count "$DARK" 122 142 396 42)
+(( top > 200 )) || e2e_fail "the top frame text is missing ($top dark grey pixels)"
+
+click_at 560 100  # QUIT
+e2e_wait_for_exit
+[[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
+[[ ! -e "$E2E_WORK/printer.cfg" ]] || e2e_fail "a settings file was written"
+echo "main screen: a typed plate shown by SHOW PLATE, ended by QUIT"

@@ -1,0 +1,302 @@
+// The main screen on the scripted PC: the focus moving between the six fields
+// by key, by a resting pointer and by a click; the buttons; the way out; and a
+// whole session against a golden picture. What the fields hold is read back
+// from the plate that SHOW PLATE (or Enter in the last field) draws.
+#include "shell/main_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "plate/state_table.h"
+#include "platform/graphics.h"
+#include "platform/scripted_host.h"
+#include "shell/printer_config.h"
+#include "tests/support/golden.h"
+#include "toolkit/mouse.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// A state index no script below types, so a plate drawn shows as a change.
+constexpr std::int16_t NO_PLATE_YET = 3;
+
+// Points on the main screen's parts.
+struct Point {
+    int x, y;
+};
+constexpr Point QUIT_BUTTON = {560, 100};
+constexpr Point SHOW_PLATE_BUTTON = {70, 100};
+constexpr Point ABOUT_BUTTON = {70, 35};
+constexpr Point PRINT_BUTTON = {560, 35};
+constexpr Point PRINTER_SETUP_BUTTON = {560, 68};
+constexpr Point YEAR_FIELD = {430, 26};
+constexpr Point MONTH_FIELD = {430, 54};
+constexpr Point OFF_EVERYTHING = {300, 100};  // inside the panel, on no field
+
+constexpr auto UP = "\0H"sv;
+constexpr auto DOWN = "\0P"sv;
+
+int stateIndexOf(const char* abbreviation)
+{
+    for (std::size_t i = 0; i < StateTable.size(); ++i) {
+        if (std::strcmp(StateTable[i].abbreviation, abbreviation) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -2;
+}
+
+// One run of the main screen on a fresh PC, over a blue screen, as the title
+// screen leaves it.
+class Session {
+public:
+    Session()
+    {
+        EXPECT_GE(registerbgifont(&small_font), 0);
+        EXPECT_GE(registerbgifont(&triplex_font), 0);
+        printerConfig = PrinterConfig{};
+        printerConfig.stateIndex = NO_PLATE_YET;
+        graphicsScreen.InitGraphics();
+        setfillstyle(SOLID_FILL, BLUE);
+        bar(0, 0, screenMaxX, screenMaxY);
+    }
+    ~Session() { printerConfig = PrinterConfig{}; }
+
+    host::ScriptedHost& script() { return pc.host; }
+    Session& keys(std::string_view codes)
+    {
+        pc.host.wait(100).typePcKeys(codes);
+        return *this;
+    }
+    Session& click(Point point)
+    {
+        pc.host.wait(100).click(point.x, point.y);
+        return *this;
+    }
+    Session& quit() { return click(QUIT_BUTTON); }
+
+    // Runs the screen to its end, then lets the last picture be presented.
+    void run()
+    {
+        RunMainScreen();
+        pc::keyWaiting();
+    }
+
+    std::uint8_t pixel(int x, int y) const { return pc.graphics.video.frame()[y * 640 + x]; }
+    int count(int colour, int left, int top, int right, int bottom) const
+    {
+        int found = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                found += pixel(x, y) == colour ? 1 : 0;
+            }
+        }
+        return found;
+    }
+    // The frame bands' outer corners (white top-left, dark grey bottom-right).
+    bool topBand() const { return pixel(120, 140) == WHITE; }
+    bool bottomBand() const { return pixel(519, 439) == DARKGRAY; }
+    // Missouri's texts are yellow on red: the month at the top left, the year
+    // at the top right, the licence across the middle.
+    int monthInk() const { return count(YELLOW, 45, 185, 130, 203); }
+    int yearInk() const { return count(YELLOW, 530, 185, 594, 203); }
+    int licenceInk() const { return count(YELLOW, 100, 230, 540, 340); }
+
+    host::ScriptedPc pc;
+};
+
+TEST(MainScreenTest, KeysMoveTheFocusAroundTheFields)
+{
+    struct Case {
+        const char* what;
+        std::string keys;
+        int stateIndex;  // after the plate is drawn
+        bool top, bottom;
+    };
+    const std::string up(UP), down(DOWN);
+    const Case cases[] = {
+        {"Up in State goes to Bot. Frame, Enter there draws the plate", up + "abc\r", -1, false, true},
+        {"Down in Bot. Frame goes to State", up + down + "mo" + up + "\r", stateIndexOf("MO"), false, false},
+        {"Enter and Down go on, Up goes back", "mo\r" + down + "\r\r" + up + down + "top\rbot\r", stateIndexOf("MO"),
+         true, true},
+        {"Esc changes nothing", "\x1bmo" + up + "\r", stateIndexOf("MO"), false, false},
+        {"a field keeps its text across moves",
+         "ks" + up + "x" + down +
+             "\x08\x08"
+             "ca" +
+             up + "\r",
+         stateIndexOf("CA"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session session;
+        session.keys(c.keys).quit().run();
+        EXPECT_EQ(printerConfig.stateIndex, c.stateIndex);
+        EXPECT_EQ(session.topBand(), c.top);
+        EXPECT_EQ(session.bottomBand(), c.bottom);
+    }
+}
+
+TEST(MainScreenTest, ARestingPointerOverAFieldTakesTheFocusFromTheKeys)
+{
+    Session session;
+    // Enter in State would go to License; the pointer over Month wins, and is
+    // then put back out of the way, so the keys after it go where they say.
+    session.script().wait(100).movePointerTo(MONTH_FIELD.x, MONTH_FIELD.y);
+    session.keys("mo\rsep").keys(std::string(UP) + std::string(UP) + std::string(UP) + std::string(UP) + "\r");
+    session.quit().run();
+    EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
+    EXPECT_GT(session.monthInk(), 20) << "SEP went into Month";
+    EXPECT_EQ(session.licenceInk(), 0) << "nothing went into License";
+}
+
+TEST(MainScreenTest, AClickOnAFieldFocusesItAndPutsThePointerBack)
+{
+    Session session;
+    session.keys("mo").click(YEAR_FIELD);
+    // Had the pointer stayed on Year, it would hold the focus there and Enter in
+    // Bot. Frame would never come.
+    session.keys("93" + std::string(UP) + std::string(UP) + std::string(UP) + "\r");
+    session.quit().run();
+    EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
+    EXPECT_GT(session.yearInk(), 20) << "93 went into Year";
+    EXPECT_EQ(session.licenceInk(), 0);
+    const auto& warps = session.pc.host.pointerWarps();
+    EXPECT_NE(std::find(warps.begin(), warps.end(), host::ScriptedHost::Point{450, 90}), warps.end());
+}
+
+TEST(MainScreenTest, AboutShowsItsBoxAndKeepsTheFocus)
+{
+    Session session;
+    session.pc.host.setKeepAllFrames(true);
+    session.keys(UP).click(ABOUT_BUTTON).keys(" ").keys("abc\r").quit().run();
+    const auto& frames = session.pc.host.allFrames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const auto& frame) {
+        return frame.size() == 640u * 480u && frame[110 * 640 + 200] == RED;
+    })) << "the about box's title bar";
+    EXPECT_EQ(printerConfig.stateIndex, -1) << "Enter came in Bot. Frame";
+    EXPECT_TRUE(session.bottomBand());
+    EXPECT_NE(session.pixel(200, 110), RED) << "the box is gone";
+}
+
+TEST(MainScreenTest, ShowPlateDrawsTheFieldsAndGivesTheFocusToState)
+{
+    Session session;
+    session.keys("mo\r").click(SHOW_PLATE_BUTTON).keys("\x08\x08ks").click(SHOW_PLATE_BUTTON).quit().run();
+    EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("KS"));
+}
+
+TEST(MainScreenTest, PrintAndPrinterSetupGiveTheFocusToState)
+{
+    for (const Point button : {PRINT_BUTTON, PRINTER_SETUP_BUTTON}) {
+        SCOPED_TRACE(button.y == PRINT_BUTTON.y ? "PRINT" : "PRINTER SETUP");
+        Session session;
+        session.keys(UP).click(button).keys("mo" + std::string(UP) + "\r").quit().run();
+        EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
+    }
+}
+
+TEST(MainScreenTest, AButtonIsChosenOnlyByAReleaseOverIt)
+{
+    struct Case {
+        const char* what;
+        bool comesBack;
+    } cases[] = {{"dragged off and released elsewhere", false}, {"dragged off and back", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session session;
+        host::ScriptedHost& script = session.keys("mo").script();
+        script.wait(100).movePointerTo(SHOW_PLATE_BUTTON.x, SHOW_PLATE_BUTTON.y).holdButtons(1);
+        script.wait(100).movePointerTo(OFF_EVERYTHING.x, OFF_EVERYTHING.y);
+        if (c.comesBack) {
+            script.wait(100).movePointerTo(SHOW_PLATE_BUTTON.x, SHOW_PLATE_BUTTON.y);
+        }
+        script.wait(100).holdButtons(0);
+        session.quit().run();
+        EXPECT_EQ(printerConfig.stateIndex, c.comesBack ? stateIndexOf("MO") : NO_PLATE_YET);
+    }
+}
+
+TEST(MainScreenTest, QuitLeavesThePictureAndKeepsThePointerInTheTopStrip)
+{
+    Session session;
+    session.quit().run();
+    EXPECT_EQ(printerConfig.stateIndex, NO_PLATE_YET) << "QUIT draws no plate";
+    EXPECT_EQ(printerConfig.setupDone, 0);
+    EXPECT_EQ(videomodeguard(), VIDEO_MODE_HELD) << "the screen stays while printing changes drivers";
+
+    // The sunken panel, and the labels in white at their points.
+    EXPECT_EQ(session.pixel(150, 10), DARKGRAY);
+    EXPECT_EQ(session.pixel(489, 125), WHITE);
+    EXPECT_GT(session.count(WHITE, 170, 21, 217, 28), 20) << "State:";
+    EXPECT_GT(session.count(WHITE, 170, 100, 257, 107), 30) << "Bot. Frame:";
+
+    // The buttons at rest, sized by their captions in the small font at size
+    // 5: the dark bottom-right corner is the last pixel of each.
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+    struct Button {
+        const char* caption;
+        int x, y;
+    } buttons[] = {{" PRINT ", 530, 23},
+                   {" PRINTER SETUP ", 500, 55},
+                   {" ABOUT ", 40, 22},
+                   {" SHOW PLATE ", 21, 88},
+                   {" QUIT ", 535, 87}};
+    const int height = textheight("H") + 12;
+    for (const Button& button : buttons) {
+        const int width = textwidth(button.caption) + 10;
+        SCOPED_TRACE(button.caption);
+        EXPECT_EQ(session.pixel(button.x, button.y), WHITE);
+        EXPECT_EQ(session.pixel(button.x + width - 1, button.y + height - 1), DARKGRAY);
+        EXPECT_NE(session.pixel(button.x + width, button.y + height - 1), DARKGRAY);
+        EXPECT_NE(session.pixel(button.x + width - 1, button.y + height), DARKGRAY);
+    }
+
+    // The script's clock is past the QUIT click here: pc::delay lets the
+    // moves arrive.
+    session.script().wait(100).movePointerTo(300, 400);
+    pc::delay(200);
+    EXPECT_EQ(mouse.GetX(), 300);
+    EXPECT_EQ(mouse.GetY(), 120) << "the pointer stays in the top strip";
+    session.script().wait(100).movePointerTo(639, 0);
+    pc::delay(200);
+    EXPECT_EQ(mouse.GetX(), 639);
+    EXPECT_EQ(mouse.GetY(), 0);
+}
+
+TEST(MainScreenTest, ClosingTheWindowEndsTheScreen)
+{
+    struct Case {
+        const char* what;
+        bool holdingPrint;
+    } cases[] = {{"while PRINT is held", true}, {"while a field is edited", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session session;
+        session.keys("mo");
+        if (c.holdingPrint) {
+            session.script().wait(100).movePointerTo(PRINT_BUTTON.x, PRINT_BUTTON.y).holdButtons(1);
+        }
+        session.script().wait(100).closeWindow();
+        session.run();
+        EXPECT_TRUE(pc::quitRequested());
+        EXPECT_EQ(printerConfig.stateIndex, NO_PLATE_YET);
+        EXPECT_EQ(session.pixel(530, 23), WHITE) << "PRINT is at rest";
+    }
+}
+
+TEST(MainScreenTest, GoldenSession)
+{
+    Session session;
+    session.keys("mo\rshow me\r93\rsep\rTagsmith\rShow-Me State\r").quit().run();
+    EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
+    EXPECT_TRUE(MatchesGolden("main_screen_session", session.pc.graphics.video.frame(), 640, 480));
+}
+
+}  // namespace

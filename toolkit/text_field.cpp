@@ -1,0 +1,381 @@
+#include "toolkit/text_field.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "platform/pc.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panel.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+constexpr int MAX_CHARS = 80;
+// The caret toggles when this many BIOS ticks (about 0.27 s) have passed.
+constexpr std::uint32_t BLINK_TICKS = 5;
+
+constexpr int ENTER = 13;
+constexpr int ESCAPE = 27;
+constexpr int BACKSPACE = 8;
+constexpr int SPACE = 32;
+constexpr int EXTENDED = 0;
+
+constexpr int HOME_KEY = 0x47;
+constexpr int UP_KEY = 0x48;
+constexpr int LEFT_KEY = 0x4B;
+constexpr int RIGHT_KEY = 0x4D;
+constexpr int END_KEY = 0x4F;
+constexpr int DOWN_KEY = 0x50;
+constexpr int DELETE_KEY = 0x53;
+
+// The blink timer all fields share; only one field is edited at a time.
+bool blinkTimerStarted = false;
+std::uint32_t lastToggleTicks = 0;
+
+int CellWidth()
+{
+    return textwidth("x");
+}
+
+int CellHeight()
+{
+    return textheight("H");
+}
+
+int Length(const TextField& field)
+{
+    return static_cast<int>(std::strlen(field.text));
+}
+
+// The most characters the field takes. Never more than the buffer holds,
+// whatever text style was in force at Init.
+int Capacity(const TextField& field)
+{
+    const int capacity = (field.width - 2) / CellWidth();
+    return capacity < MAX_CHARS ? capacity : MAX_CHARS;
+}
+
+void SetCaretColumn(TextField& field)
+{
+    field.caretX = static_cast<std::int16_t>(field.x + field.cursor * CellWidth() - 1);
+}
+
+// Paints the strip behind the text in the background colour.
+void ClearStrip(const TextField& field)
+{
+    const int ch = CellHeight();
+    setfillstyle(SOLID_FILL, field.backColor);
+    bar(field.x - 2, field.y - ch + 1, field.x + field.width + 2, field.y + ch - 2);
+}
+
+// Writes the text in the current colour, without hiding the mouse cursor.
+void WriteText(const TextField& field)
+{
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    WaitVerticalRetrace();
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    outtextxy(field.x, field.y, field.text);
+}
+
+void DrawText(const TextField& field)
+{
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    WaitVerticalRetrace();
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    mouse.Hide();
+    outtextxy(field.x, field.y, field.text);
+    mouse.Show();
+}
+
+void MoveCaret(TextField& field, int index)
+{
+    field.EraseCaret();
+    field.cursor = static_cast<std::int16_t>(index);
+    SetCaretColumn(field);
+    if (field.caretOn != 0) {
+        field.DrawCaret();
+    }
+}
+
+// Draws or erases the caret line in the given colour over the whole screen,
+// whatever viewport the owner has set; the owner's viewport comes back after.
+class CaretLine {
+public:
+    CaretLine(const TextField& field, int color) : field_(field)
+    {
+        getviewsettings(&saved_);
+        setviewport(0, 0, getmaxx(), getmaxy(), 1);
+        setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+        setcolor(color);
+        const int mouseX = mouse.GetX();
+        const int mouseY = mouse.GetY();
+        if (field.x - 20 < mouseX && mouseX < field.x + field.width + 20 && field.y - 20 < mouseY &&
+            mouseY < field.y + 40) {
+            mouse.Hide();
+        }
+    }
+    ~CaretLine()
+    {
+        mouse.Show();
+        setviewport(saved_.left, saved_.top, saved_.right, saved_.bottom, saved_.clip);
+    }
+    CaretLine(const CaretLine&) = delete;
+    CaretLine& operator=(const CaretLine&) = delete;
+
+    void Draw()
+    {
+        const int ch = CellHeight();
+        line(field_.caretX, field_.y - ch + 2, field_.caretX, field_.y + ch - 2);
+    }
+
+private:
+    const TextField& field_;
+    viewporttype saved_{};
+};
+
+}  // namespace
+
+void TextField::Init(int left, int centreY, int chars, int upper)
+{
+    assert(chars >= 0 && chars <= MAX_CHARS && "TextField::Init: the capacity must be 0 to 80 characters");
+    x = static_cast<std::int16_t>(left);
+    y = static_cast<std::int16_t>(centreY);
+    cursor = 0;
+    width = static_cast<std::int16_t>(CellWidth() * chars + 2);
+    upperCase = static_cast<std::int16_t>(upper);
+    text[0] = '\0';
+    drawn = 0;
+    escaped = 0;
+    entered = 0;
+    upPressed = 0;
+    downPressed = 0;
+    textColor = BLACK;
+    backColor = LIGHTGRAY;
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    caretX = static_cast<std::int16_t>(x + Length(*this) * CellWidth() - 1);
+    caretOn = 1;
+    firstKey = 1;
+}
+
+void TextField::Draw()
+{
+    const int ch = CellHeight();
+    mouse.Hide();
+    BevelPanel panel;
+    panel.Init(x - 4, y - ch - 1, width + 8, ch + 10, 0, 1);
+    panel.Draw();
+
+    escaped = 0;
+    entered = 0;
+
+    setcolor(textColor);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    ClearStrip(*this);
+
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    setcolor(textColor);
+    WaitVerticalRetrace();
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    outtextxy(x, y, text);
+
+    // Deliberate: a full field puts the caret on its last character, not
+    // after it, so that Backspace then removes the one before.
+    const int length = Length(*this);
+    const int capacity = Capacity(*this);
+    cursor = static_cast<std::int16_t>(length > 0 && length >= capacity ? capacity - 1 : length);
+    SetCaretColumn(*this);
+
+    drawn = 1;
+    mouse.Show();
+}
+
+int TextField::MouseOver()
+{
+    const int ch = CellHeight();
+    const int mouseX = mouse.GetX();
+    const int mouseY = mouse.GetY();
+    return (x - 4 < mouseX && mouseX < x + width + 4 && y - ch - 1 < mouseY && mouseY < y + ch + 2) ? 1 : 0;
+}
+
+void TextField::DrawCaret()
+{
+    CaretLine caret(*this, textColor);
+    caret.Draw();
+}
+
+void TextField::EraseCaret()
+{
+    CaretLine caret(*this, backColor);
+    caret.Draw();
+    setwritemode(COPY_PUT);
+    setcolor(textColor);
+}
+
+void TextField::BlinkCaret()
+{
+    const std::uint32_t now = BiosTicks();
+    if (!blinkTimerStarted) {
+        blinkTimerStarted = true;
+        lastToggleTicks = now;
+    }
+    // Deliberate: the difference wraps, so a clock that went back makes the
+    // caret toggle at once instead of stopping its blink.
+    if (now - lastToggleTicks >= BLINK_TICKS) {
+        if (caretOn != 0) {
+            EraseCaret();
+            caretOn = 0;
+        } else {
+            DrawCaret();
+            caretOn = 1;
+        }
+        lastToggleTicks = now;
+    }
+}
+
+void TextField::KeyStep()
+{
+    if (drawn == 0) {
+        Draw();
+    }
+    setcolor(textColor);
+    BlinkCaret();
+    if (!pc::keyWaiting()) {
+        return;
+    }
+
+    const int c = pc::readKey();
+    // Deliberate: the first key draws the caret unless it is Enter, Esc, an
+    // extended key, a space or Backspace.
+    if (firstKey != 0 && caretOn != 0 && c != ENTER && c != ESCAPE && c != EXTENDED && c != SPACE && c != BACKSPACE) {
+        DrawCaret();
+    }
+    firstKey = 0;
+
+    const int length = Length(*this);
+    switch (c) {
+        case ENTER:
+            entered = 1;
+            return;
+        case ESCAPE:
+            escaped = 1;
+            return;
+        case EXTENDED:
+            switch (pc::readKey()) {
+                case HOME_KEY:
+                    MoveCaret(*this, 0);
+                    break;
+                case END_KEY:
+                    MoveCaret(*this, length);
+                    break;
+                case LEFT_KEY:
+                    MoveCaret(*this, cursor > 0 ? cursor - 1 : 0);
+                    break;
+                case RIGHT_KEY:
+                    if (cursor != length) {
+                        MoveCaret(*this, cursor + 1);
+                    }
+                    break;
+                case UP_KEY:
+                    upPressed = 1;
+                    break;
+                case DOWN_KEY:
+                    downPressed = 1;
+                    break;
+                case DELETE_KEY:
+                    if (cursor < length) {
+                        EraseCaret();
+                        mouse.Hide();
+                        RemoveChar(text, cursor + 1);
+                        ClearStrip(*this);
+                        WriteText(*this);
+                        mouse.Show();
+                        if (caretOn != 0) {
+                            DrawCaret();
+                        }
+                    } else {
+                        Beep();
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case BACKSPACE:
+            if (cursor == length && length > 0) {
+                EraseCaret();
+                mouse.Hide();
+                text[length - 1] = '\0';
+                WaitVerticalRetrace();
+                ClearStrip(*this);
+                mouse.Show();
+                cursor = static_cast<std::int16_t>(length - 1);
+                SetCaretColumn(*this);
+                if (caretOn != 0) {
+                    DrawCaret();
+                }
+            } else if (cursor > 0) {
+                EraseCaret();
+                mouse.Hide();
+                WaitVerticalRetrace();
+                ClearStrip(*this);
+                RemoveChar(text, cursor);
+                WriteText(*this);
+                mouse.Show();
+                --cursor;
+                SetCaretColumn(*this);
+                if (caretOn != 0) {
+                    DrawCaret();
+                }
+            } else {
+                Beep();
+            }
+            break;
+        default: {
+            if (length >= Capacity(*this)) {
+                Beep();
+                break;
+            }
+            char typed = static_cast<char>(c);
+            if (upperCase == 1 && c >= 'a' && c <= 'z') {
+                typed = static_cast<char>(c - 'a' + 'A');
+            }
+            EraseCaret();
+            if (cursor == length) {
+                text[length] = typed;
+                text[length + 1] = '\0';
+            } else {
+                InsertChar(text, cursor, typed);
+                mouse.Hide();
+                ClearStrip(*this);
+                mouse.Show();
+            }
+            ++cursor;
+            SetCaretColumn(*this);
+            if (caretOn != 0) {
+                DrawCaret();
+            }
+            break;
+        }
+    }
+    DrawText(*this);
+}
+
+void TextField::EditUntilExit()
+{
+    escaped = 0;
+    entered = 0;
+    upPressed = 0;
+    downPressed = 0;
+    // A closed window ends the edit as Esc does, so the owner can wind down.
+    while (escaped == 0 && entered == 0 && upPressed == 0 && downPressed == 0 && mouse.LeftPressed() == 0) {
+        if (pc::quitRequested()) {
+            escaped = 1;
+            break;
+        }
+        KeyStep();
+    }
+    if (caretOn != 0) {
+        EraseCaret();
+    }
+}
