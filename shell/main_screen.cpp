@@ -5,8 +5,10 @@
 #include "plate/screen_plate.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
+#include "pressroom/press_room.h"
 #include "print/printer_exchange.h"
 #include "shell/info_windows.h"
+#include "shell/printer_config.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panel.h"
 #include "toolkit/push_button.h"
@@ -77,6 +79,7 @@ struct MainScreen {
 
     void Redraw();
     void DrawPlateFromFields();
+    void Rebuild();
 };
 
 void MainScreen::Redraw()
@@ -108,6 +111,15 @@ void MainScreen::DrawPlateFromFields()
 {
     DrawPlate(fields[0].Text(), fields[1].Text(), fields[2].Text(), fields[3].Text(), fields[4].Text(),
               fields[5].Text());
+}
+
+// After the press room or a print: the blue background and the plate; the
+// panel, labels, buttons and fields follow with the redraw.
+void MainScreen::Rebuild()
+{
+    setfillstyle(SOLID_FILL, BLUE);
+    bar(0, 0, screenMaxX, screenMaxY);
+    DrawPlateFromFields();
 }
 
 }  // namespace
@@ -193,15 +205,20 @@ void RunMainScreen()
                     switch (index) {
                         case PRINT:
                             focus = PRINT_ACTION;
-                            // FIXME: the press room: the first PRINT of a run without
-                            // a saved setup runs RunPressRoom first and sets setupDone.
+                            // The first PRINT of a run without a saved setup asks for
+                            // the printer first; printing follows straight away.
+                            if (printerConfig.setupDone == 0) {
+                                RunPressRoom();
+                                printerConfig.setupDone = 1;
+                            }
                             break;
                         case SHOW_PLATE:
                             focus = SHOW_PLATE_ACTION;
                             break;
                         case PRINTER_SETUP:
                             focus = PRINTER_SETUP_ACTION;
-                            // FIXME: the press room: RunPressRoom, then setupDone = 1.
+                            RunPressRoom();
+                            printerConfig.setupDone = 1;
                             break;
                         case ABOUT:
                             // The window puts the screen back; the focus stays.
@@ -234,13 +251,15 @@ void RunMainScreen()
                 focus = 0;
                 break;
             case PRINT_ACTION:
-                // FIXME: the print job: RunPrintJob with the six texts, then the
-                // screen rebuilt (blue, the plate, the redraw).
+                // FIXME: the print job: RunPrintJob with the six texts goes here; it
+                // re-enters graphics and leaves the screen blank for the rebuild.
+                screen.Rebuild();
+                redraw = true;
                 focus = 0;
                 break;
             case PRINTER_SETUP_ACTION:
-                // FIXME: the press room: after it the screen is rebuilt (blue, the
-                // plate, the redraw).
+                screen.Rebuild();
+                redraw = true;
                 focus = 0;
                 break;
             default:

@@ -197,8 +197,53 @@ TEST(MainScreenTest, PrintAndPrinterSetupGiveTheFocusToState)
     for (const Point button : {PRINT_BUTTON, PRINTER_SETUP_BUTTON}) {
         SCOPED_TRACE(button.y == PRINT_BUTTON.y ? "PRINT" : "PRINTER SETUP");
         Session session;
-        session.keys(UP).click(button).keys("mo" + std::string(UP) + "\r").quit().run();
+        // Enter leaves the press room that both open in a run without a setup.
+        session.keys(UP).click(button).keys("\r").keys("mo" + std::string(UP) + "\r").quit().run();
         EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
+    }
+}
+
+// A frame of the press room: its cyan screen.
+bool PressRoomShown(const host::ScriptedHost& host)
+{
+    const auto& frames = host.allFrames();
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const auto& frame) { return frame.size() == 640u * 480u && frame[5 * 640 + 5] == CYAN; });
+}
+
+TEST(MainScreenTest, PrinterSetupOpensThePressRoomAndRebuildsTheScreen)
+{
+    Session session;
+    session.pc.host.setKeepAllFrames(true);
+    // In the press room: PCX, then Enter.
+    session.keys("mo").click(PRINTER_SETUP_BUTTON).click({80, 310}).keys("\r").quit().run();
+    EXPECT_TRUE(PressRoomShown(session.pc.host));
+    EXPECT_EQ(printerConfig.setupDone, 1);
+    EXPECT_EQ(printerConfig.printerSelected[PRINTER_PCX], 1) << "the press room's choice was stored";
+    // Rebuilt: blue where the press room was cyan, the plate from the fields,
+    // the panel over it.
+    EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
+    EXPECT_EQ(session.pixel(5, 5), BLUE);
+    EXPECT_EQ(session.pixel(300, 215), RED) << "Missouri's plate body";
+    EXPECT_EQ(session.pixel(150, 10), DARKGRAY) << "the panel";
+    EXPECT_EQ(session.pixel(530, 23), WHITE) << "PRINT at rest";
+}
+
+TEST(MainScreenTest, OnlyThePrintOfARunWithoutASetupOpensThePressRoom)
+{
+    for (const int setupDone : {0, 1}) {
+        SCOPED_TRACE(setupDone == 0 ? "no setup yet" : "set up before");
+        Session session;
+        session.pc.host.setKeepAllFrames(true);
+        printerConfig.setupDone = static_cast<std::int16_t>(setupDone);
+        // Enter leaves the press room, or moves on to License.
+        session.keys("mo").click(PRINT_BUTTON).keys("\r").quit().run();
+        EXPECT_EQ(PressRoomShown(session.pc.host), setupDone == 0);
+        EXPECT_EQ(printerConfig.setupDone, 1);
+        // FIXME: the print job: check its output here once it prints.
+        EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO")) << "the screen is rebuilt with the plate";
+        EXPECT_EQ(session.pixel(5, 5), BLUE);
+        EXPECT_EQ(session.pixel(150, 10), DARKGRAY);
     }
 }
 

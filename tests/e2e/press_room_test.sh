@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real program in a real window: PRINTER SETUP opens the press room, PCX
+# and Shade Frames are clicked there, Return leaves it, and QUIT writes the
+# settings file with those choices.
+#   press_room_test.sh PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/window_test_lib.sh"
+
+program=$(realpath "$1")
+e2e_start_display
+e2e_start_program "$program"
+
+BLUE=0,0,170 CYAN=0,170,170 WHITE=255,255,255 DARK=85,85,85 GREEN=0,170,0
+e2e_wait_for_pixel 5 5 "$BLUE" "the title screen"
+xdotool key --window "$E2E_WINDOW" space
+e2e_wait_for_pixel 150 10 "$DARK" "the main screen's sunken panel"
+
+# Clicks (x, y) of the window once the pointer stays there: the main screen
+# puts the pointer back at (450, 90) after every input step.
+click_at() {
+    local geometry location left top
+    geometry=$(xdotool getwindowgeometry --shell "$E2E_WINDOW")
+    left=$(sed -n 's/^X=//p' <<<"$geometry")
+    top=$(sed -n 's/^Y=//p' <<<"$geometry")
+    for _ in $(seq 1 20); do
+        xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
+        sleep 0.3
+        location=$(xdotool getmouselocation --shell)
+        if [[ "$(sed -n 's/^X=//p' <<<"$location"),$(sed -n 's/^Y=//p' <<<"$location")" == "$((left + $1)),$((top + $2))" ]]; then
+            xdotool click 1
+            return 0
+        fi
+    done
+    e2e_fail "the pointer never stayed at ($1, $2)"
+}
+
+click_at 560 68  # PRINTER SETUP
+e2e_wait_for_pixel 5 5 "$CYAN" "the press room"
+e2e_wait_for_pixel 80 250 "$DARK" "HP PJ chosen, as the defaults have it"
+e2e_expect_pixel 225 220 "$DARK" "its mode \"90 DPI 16 Color\" chosen"
+
+click_at 110 310  # PCX, on its label: the cursor would hide the dot
+e2e_wait_for_pixel 80 310 "$DARK" "PCX chosen"
+e2e_expect_pixel 80 250 170,170,170 "HP PJ no longer chosen"
+e2e_expect_pixel 225 220 170,170,170 "the mode area is empty"
+
+click_at 260 112  # Shade Frames, off to on, on its label
+e2e_wait_for_pixel 203 103 "$GREEN" "Shade Frames on: its knob up and green"
+
+click_at 530 310  # Return
+e2e_wait_for_pixel 5 5 "$BLUE" "the main screen rebuilt"
+e2e_wait_for_pixel 150 10 "$DARK" "the main screen's panel"
+e2e_expect_pixel 530 23 "$WHITE" "PRINT at rest"
+
+click_at 560 100  # QUIT
+e2e_wait_for_exit
+[[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
+
+settings="$E2E_WORK/printer.cfg"
+[[ -f "$settings" ]] || e2e_fail "no settings file was written"
+size=$(stat -c %s "$settings")
+[[ "$size" == 148 ]] || e2e_fail "the settings file holds $size bytes, not 148"
+# The 16-bit little-endian word at a byte offset.
+word() { od -An -tu2 --endian=little -j "$1" -N 2 "$settings" | tr -d ' '; }
+printers=$(od -An -tu2 --endian=little -j 10 -N 16 "$settings" | tr -s ' ' | sed 's/^ //')
+[[ "$printers" == "0 0 0 0 0 0 0 1" ]] || e2e_fail "printer flags $printers, expected only PCX (7)"
+[[ "$(word 126)" == 1 ]] || e2e_fail "Shade Frames is $(word 126), expected 1"
+[[ "$(word 0)" == 1 ]] || e2e_fail "Landscape is $(word 0), expected it left on"
+[[ "$(word 124)" == 1 ]] || e2e_fail "setupDone is $(word 124), expected 1"
+[[ "$(word 128)" == 0 ]] || e2e_fail "colorPrinting is $(word 128), expected 0 for PCX"
+echo "press room: PCX and Shade Frames chosen, left by Return, saved at QUIT"
