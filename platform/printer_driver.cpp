@@ -1,5 +1,7 @@
 #include "platform/printer_driver.h"
 
+#include "platform/printer_drivers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -16,9 +18,21 @@ std::string upperName(std::string_view name)
     return upper;
 }
 
-std::vector<std::pair<std::string, PrinterDriverFactory>>& catalogue()
+using Catalogue = std::vector<std::pair<std::string, PrinterDriverFactory>>;
+
+Catalogue builtinDrivers()
 {
-    static std::vector<std::pair<std::string, PrinterDriverFactory>> entries;
+    return {
+        {"BITMAP", &makeBitmapDriver},
+        {"PSBGI", &makePostScriptDriver},
+    };
+}
+
+// Starts with the built-in drivers, so that neither the program nor a test has
+// to remember to register them.
+Catalogue& catalogue()
+{
+    static Catalogue entries = builtinDrivers();
     return entries;
 }
 
@@ -48,4 +62,11 @@ std::unique_ptr<PrinterDriver> makePrinterDriver(std::string_view name)
         }
     }
     return nullptr;
+}
+
+void addBuiltinPrinterDrivers()
+{
+    for (const auto& [name, factory] : builtinDrivers()) {
+        addPrinterDriver(name, factory);
+    }
 }

@@ -37,7 +37,13 @@ using PrinterDriverFactory = std::unique_ptr<PrinterDriver> (*)();
 
 // The catalogue of compiled-in drivers, by driver file name without extension
 // ("HPLJ2", "BITMAP", ...); names compare without regard to case, as DOS file
-// names do. Adding a name twice replaces the earlier factory.
+// names do. Adding a name twice replaces the earlier factory. The built-in
+// drivers ("BITMAP", "PSBGI") are in the catalogue from its first use.
 void addPrinterDriver(std::string_view name, PrinterDriverFactory factory);
 void removePrinterDriver(std::string_view name);
 std::unique_ptr<PrinterDriver> makePrinterDriver(std::string_view name);
+
+// Puts the built-in drivers (platform/printer_drivers.h) into the catalogue,
+// replacing entries of the same names. Done by itself on the catalogue's first
+// use; call it again only to undo a test's replacement.
+void addBuiltinPrinterDrivers();

@@ -12,6 +12,8 @@ PACKAGES=(
     # the end-to-end tests: a real window on a virtual X display, driven and
     # photographed
     xvfb xauth xdotool imagemagick
+    # independent readers of the printer output in the tests
+    ghostscript python3-pil netpbm
 )
 
 missing=()

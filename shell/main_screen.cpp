@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/pc.h"
 #include "pressroom/press_room.h"
+#include "print/print_job.h"
 #include "print/printer_exchange.h"
 #include "shell/info_windows.h"
 #include "shell/printer_config.h"
@@ -251,10 +252,13 @@ void RunMainScreen()
                 focus = 0;
                 break;
             case PRINT_ACTION:
-                // FIXME: the print job: RunPrintJob with the six texts goes here; it
-                // re-enters graphics and leaves the screen blank for the rebuild.
-                screen.Rebuild();
-                redraw = true;
+                // The job comes back with the screen re-entered and blank; a State
+                // text that names no state prints nothing and leaves the screen.
+                if (RunPrintJob(screen.fields[0].Text(), screen.fields[1].Text(), screen.fields[2].Text(),
+                                screen.fields[3].Text(), screen.fields[4].Text(), screen.fields[5].Text())) {
+                    screen.Rebuild();
+                    redraw = true;
+                }
                 focus = 0;
                 break;
             case PRINTER_SETUP_ACTION:

@@ -19,26 +19,6 @@ e2e_wait_for_pixel 150 10 "$DARK" "the main screen's sunken panel"
 e2e_expect_pixel 489 125 "$WHITE" "the panel's bottom-right"
 e2e_expect_pixel 536 88 "$WHITE" "QUIT at rest"
 
-# Clicks (x, y) of the window once the pointer stays there. After every
-# input step the program puts the pointer back at (450, 90); a step still
-# catching up with the typed keys would carry a press made at once with it.
-click_at() {
-    local geometry location left top
-    geometry=$(xdotool getwindowgeometry --shell "$E2E_WINDOW")
-    left=$(sed -n 's/^X=//p' <<<"$geometry")
-    top=$(sed -n 's/^Y=//p' <<<"$geometry")
-    for _ in $(seq 1 20); do
-        xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
-        sleep 0.3
-        location=$(xdotool getmouselocation --shell)
-        if [[ "$(sed -n 's/^X=//p' <<<"$location"),$(sed -n 's/^Y=//p' <<<"$location")" == "$((left + $1)),$((top + $2))" ]]; then
-            xdotool click 1
-            return 0
-        fi
-    done
-    e2e_fail "the pointer never stayed at ($1, $2)"
-}
-
 # Return and Down move between the fields (Tab is typed into a field).
 type_field() {
     xdotool type --window "$E2E_WINDOW" --delay 30 "$1"
@@ -57,7 +37,7 @@ e2e_screenshot
 state=$(e2e_count "$BLACK" 238 20 20 12)
 (( state > 20 )) || e2e_fail "the State field does not show MO ($state black pixels)"
 
-click_at 70 100  # SHOW PLATE
+e2e_click_at 70 100 120 140 "$WHITE"  # SHOW PLATE, until the top frame band shows
 
 # Missouri's plate with the typed texts: the frame bands, the licence across
 # the middle, SEP and 93 on the top corners.
@@ -75,8 +55,7 @@ year=$(e2e_count "$YELLOW" 530 185 65 19)
 top=$(e2e_count "$DARK" 122 142 396 42)
 (( top > 200 )) || e2e_fail "the top frame text is missing ($top dark grey pixels)"
 
-click_at 560 100  # QUIT
-e2e_wait_for_exit
+e2e_click_to_end 560 100  # QUIT
 [[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
 [[ ! -e "$E2E_WORK/printer.cfg" ]] || e2e_fail "a settings file was written"
 echo "main screen: a typed plate shown by SHOW PLATE, ended by QUIT"

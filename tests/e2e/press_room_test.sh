@@ -15,45 +15,25 @@ e2e_wait_for_pixel 5 5 "$BLUE" "the title screen"
 xdotool key --window "$E2E_WINDOW" space
 e2e_wait_for_pixel 150 10 "$DARK" "the main screen's sunken panel"
 
-# Clicks (x, y) of the window once the pointer stays there: the main screen
-# puts the pointer back at (450, 90) after every input step.
-click_at() {
-    local geometry location left top
-    geometry=$(xdotool getwindowgeometry --shell "$E2E_WINDOW")
-    left=$(sed -n 's/^X=//p' <<<"$geometry")
-    top=$(sed -n 's/^Y=//p' <<<"$geometry")
-    for _ in $(seq 1 20); do
-        xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
-        sleep 0.3
-        location=$(xdotool getmouselocation --shell)
-        if [[ "$(sed -n 's/^X=//p' <<<"$location"),$(sed -n 's/^Y=//p' <<<"$location")" == "$((left + $1)),$((top + $2))" ]]; then
-            xdotool click 1
-            return 0
-        fi
-    done
-    e2e_fail "the pointer never stayed at ($1, $2)"
-}
-
-click_at 560 68  # PRINTER SETUP
+e2e_click_at 560 68 5 5 "$CYAN"  # PRINTER SETUP
 e2e_wait_for_pixel 5 5 "$CYAN" "the press room"
 e2e_wait_for_pixel 80 250 "$DARK" "HP PJ chosen, as the defaults have it"
 e2e_expect_pixel 225 220 "$DARK" "its mode \"90 DPI 16 Color\" chosen"
 
-click_at 110 310  # PCX, on its label: the cursor would hide the dot
+e2e_click_at 110 310 80 310 "$DARK"  # PCX, on its label: the cursor would hide the dot
 e2e_wait_for_pixel 80 310 "$DARK" "PCX chosen"
 e2e_expect_pixel 80 250 170,170,170 "HP PJ no longer chosen"
 e2e_expect_pixel 225 220 170,170,170 "the mode area is empty"
 
-click_at 260 112  # Shade Frames, off to on, on its label
+e2e_click_at 260 112 203 103 "$GREEN"  # Shade Frames, off to on, on its label
 e2e_wait_for_pixel 203 103 "$GREEN" "Shade Frames on: its knob up and green"
 
-click_at 530 310  # Return
+e2e_click_at 530 310 5 5 "$BLUE"  # Return
 e2e_wait_for_pixel 5 5 "$BLUE" "the main screen rebuilt"
 e2e_wait_for_pixel 150 10 "$DARK" "the main screen's panel"
 e2e_expect_pixel 530 23 "$WHITE" "PRINT at rest"
 
-click_at 560 100  # QUIT
-e2e_wait_for_exit
+e2e_click_to_end 560 100  # QUIT
 [[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
 
 settings="$E2E_WORK/printer.cfg"

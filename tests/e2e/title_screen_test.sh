@@ -35,8 +35,7 @@ year=$(e2e_count "$YELLOW" 530 185 65 19)
 # A key leads on to the main screen; its QUIT button ends the program.
 xdotool key --window "$E2E_WINDOW" space
 e2e_wait_for_pixel 150 10 "$DARK" "the main screen's panel"
-xdotool mousemove --window "$E2E_WINDOW" 560 100 click 1
-e2e_wait_for_exit
+e2e_click_to_end 560 100
 [[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
 [[ ! -e "$E2E_WORK/printer.cfg" ]] || e2e_fail "a settings file was written"
 echo "title screen: shown with its sample plate, left by a key, ended by QUIT"

@@ -94,3 +94,56 @@ e2e_wait_for_exit() {
     done
     e2e_fail "the program did not end"
 }
+
+# Clicks (x, y) of the window once the pointer stays there: the main screen
+# puts the pointer back at (450, 90) after every input step, and a click sent
+# before the pointer arrived would land elsewhere.
+e2e_click_once() {
+    local geometry location left top
+    geometry=$(xdotool getwindowgeometry --shell "$E2E_WINDOW")
+    left=$(sed -n 's/^X=//p' <<<"$geometry")
+    top=$(sed -n 's/^Y=//p' <<<"$geometry")
+    for _ in $(seq 1 20); do
+        xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
+        sleep 0.3
+        location=$(xdotool getmouselocation --shell)
+        if [[ "$(sed -n 's/^X=//p' <<<"$location"),$(sed -n 's/^Y=//p' <<<"$location")" == "$((left + $1)),$((top + $2))" ]]; then
+            xdotool click 1
+            return 0
+        fi
+    done
+    e2e_fail "the pointer never stayed at ($1, $2)"
+}
+
+# e2e_click_at X Y [PX PY COLOUR]: clicks (X, Y); with a pixel to wait for,
+# clicks again (three times at most) while pixel (PX, PY) has not become
+# COLOUR: a busy program may still have been redrawing, and moved the pointer
+# away, when the first click came.
+e2e_click_at() {
+    e2e_click_once "$1" "$2"
+    [[ $# -lt 5 ]] && return 0
+    local attempt
+    for attempt in 1 2 3; do
+        for _ in $(seq 1 30); do
+            e2e_screenshot
+            [[ "$(e2e_pixel "$3" "$4")" == "$5" ]] && return 0
+            sleep 0.1
+        done
+        [[ $attempt -lt 3 ]] && e2e_click_once "$1" "$2"
+    done
+    e2e_fail "clicking ($1, $2) never made pixel ($3, $4) $5"
+}
+
+# Clicks (x, y) until the program ends (three clicks at most); its exit status
+# goes to E2E_STATUS.
+e2e_click_to_end() {
+    local attempt
+    for attempt in 1 2 3; do
+        e2e_click_once "$1" "$2"
+        for _ in $(seq 1 30); do
+            kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || { e2e_wait_for_exit; return 0; }
+            sleep 0.1
+        done
+    done
+    e2e_fail "clicking ($1, $2) never ended the program"
+}

@@ -197,8 +197,14 @@ TEST(MainScreenTest, PrintAndPrinterSetupGiveTheFocusToState)
     for (const Point button : {PRINT_BUTTON, PRINTER_SETUP_BUTTON}) {
         SCOPED_TRACE(button.y == PRINT_BUTTON.y ? "PRINT" : "PRINTER SETUP");
         Session session;
-        // Enter leaves the press room that both open in a run without a setup.
-        session.keys(UP).click(button).keys("\r").keys("mo" + std::string(UP) + "\r").quit().run();
+        // Enter leaves the press room that both open in a run without a setup;
+        // PRINT then finds no driver for the default printer and says so until
+        // a key is pressed.
+        session.keys(UP).click(button).keys("\r");
+        if (button.y == PRINT_BUTTON.y) {
+            session.keys(" ");
+        }
+        session.keys("mo" + std::string(UP) + "\r").quit().run();
         EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
     }
 }
@@ -236,11 +242,20 @@ TEST(MainScreenTest, OnlyThePrintOfARunWithoutASetupOpensThePressRoom)
         Session session;
         session.pc.host.setKeepAllFrames(true);
         printerConfig.setupDone = static_cast<std::int16_t>(setupDone);
-        // Enter leaves the press room, or moves on to License.
-        session.keys("mo").click(PRINT_BUTTON).keys("\r").quit().run();
+        // Enter leaves the press room; the default printer has no driver here,
+        // so the printing window says so until a key (the space, or the Enter
+        // when there was no press room) is pressed.
+        session.keys("mo").click(PRINT_BUTTON).keys("\r").keys(" ");
+        // The rebuilt screen puts the pointer back at (450, 90): QUIT is clicked
+        // once that is done.
+        session.pc.host.wait(1000);
+        session.quit().run();
         EXPECT_EQ(PressRoomShown(session.pc.host), setupDone == 0);
         EXPECT_EQ(printerConfig.setupDone, 1);
-        // FIXME: the print job: check its output here once it prints.
+        const auto& frames = session.pc.host.allFrames();
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const auto& frame) {
+            return frame.size() == 640u * 480u && frame[110 * 640 + 300] == RED;
+        })) << "the printing window's title bar";
         EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO")) << "the screen is rebuilt with the plate";
         EXPECT_EQ(session.pixel(5, 5), BLUE);
         EXPECT_EQ(session.pixel(150, 10), DARKGRAY);

@@ -1,0 +1,144 @@
+#include "print/print_job.h"
+
+#include <array>
+#include <cstdint>
+
+#include "plate/screen_plate.h"
+#include "plate/state_table.h"
+#include "platform/graphics.h"
+#include "platform/printer_driver.h"
+#include "print/printer_exchange.h"
+#include "print/printer_plate.h"
+#include "shell/info_windows.h"
+#include "shell/printer_config.h"
+#include "toolkit/mouse.h"
+#include "toolkit/popup_window.h"
+#include "toolkit/screen.h"
+#include "toolkit/sprite.h"
+
+namespace {
+
+// The drivers' names, by printer index; the last is the picture target.
+constexpr std::array<const char*, PRINTER_COUNT> DRIVER_NAMES = {
+    "HPLJ2", "DJ500B", "DJ500C", "HPPJ", "PSBGI", "EP9PIN", "EP24PIN", "BITMAP",
+};
+
+constexpr std::array<int, 4> PORT_CODES = {0, 32, 8, 40};  // LPT1:, LPT2:, COM1:, COM2:
+
+constexpr int LINE_X = 320;
+
+void ShadowLine(int y, const char* text, int colour)
+{
+    setcolor(BLACK);
+    outtextxy(LINE_X, y, text);
+    setcolor(colour);
+    outtextxy(LINE_X - 1, y - 1, text);
+}
+
+// The printing window's lines, and its press picture and caption.
+void DrawPrintingWindow(const std::array<const char*, 5>& lines)
+{
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    popupWindow.Init(170, 100, 300, 200, 15, 7, 14, 4, "Printing...");
+    popupWindow.Open();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ShadowLine(130 + 15 * static_cast<int>(i), lines[i], YELLOW);
+    }
+    Sprite press;
+    press.Init(272, 200);
+    press.Load("press1.");
+    press.Draw();
+    setcolor(YELLOW);
+    outtextxy(319, 260, "Ruvu Press");
+}
+
+// Whether the printer's driver exists and takes the code, asked before the
+// screen is given up, so that a page that cannot be printed is said so on a
+// screen that still shows.
+bool DriverTakes(int printer, int code)
+{
+    auto driver = makePrinterDriver(DRIVER_NAMES[static_cast<std::size_t>(printer)]);
+    PageFormat format;
+    return driver && driver->open(code, format) >= 0;
+}
+
+}  // namespace
+
+int GraphModeCode(int printer, int mode, bool landscape, int port)
+{
+    int code = printer == PRINTER_PCX ? 0 : (mode & 7) + 64 + (landscape ? 16 : 0);
+    if (port >= 0 && port < static_cast<int>(PORT_CODES.size())) {
+        code += PORT_CODES[static_cast<std::size_t>(port)];
+    }
+    return code;
+}
+
+void InstallPrinterDriver(int printer)
+{
+    if (printer < 0 || printer >= PRINTER_COUNT) {
+        return;
+    }
+    printerConfig.driverNumber[printer] =
+        static_cast<std::int16_t>(installuserdriver(DRIVER_NAMES[static_cast<std::size_t>(printer)], nullptr));
+}
+
+void ShowPrintingScreen()
+{
+    DrawPrintingWindow({"Now Pressing", "Your", "Personalized License...", "", "Press ESCAPE To Abort Printing"});
+}
+
+bool RunPrintJob(const char* state, const char* license, const char* year, const char* month, const char* topFrame,
+                 const char* bottomFrame)
+{
+    // A State text that names no state prints nothing: the window says so on
+    // the screen, where the user can see it and answer it.
+    if (state[0] != '\0' && FindState(state) < 0) {
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+        ShowInvalidState();
+        return false;
+    }
+
+    const int printer = printerConfig.ChosenPrinter();
+    // A number a failed install left negative is not kept: install again.
+    if (printerConfig.driverNumber[printer] <= 0) {
+        InstallPrinterDriver(printer);
+    }
+    const int mode = printer == PRINTER_PCX ? 0 : printerConfig.ChosenMode(printer);
+    const int code = GraphModeCode(printer, mode, printerConfig.landscape != 0, printerConfig.ValidPort());
+
+    mouse.Hide();
+    if (printerConfig.driverNumber[printer] < 0 || !DriverTakes(printer, code)) {
+        // Nothing is drawn: the window says the page was not printed and waits.
+        DrawPrintingWindow({"Sorry, This Press", "Cannot Be Reached.", "", "Your Page Was Not Printed.",
+                            "Press A Key To Go On"});
+        WaitKeyOrClick();
+        popupWindow.Close();
+        printerConfig.driverNumber[printer] = 0;
+        return true;
+    }
+
+    ShowPrintingScreen();
+    // The picture stays on the display: the main screen holds the video mode.
+    closegraph();
+    ClearSettings();
+    int driver = printerConfig.driverNumber[printer];
+    int graphMode = code;
+    initgraph(&driver, &graphMode, "");
+    if (driver >= 0) {
+        if (printer == PRINTER_PCX) {
+            WriteBitmapSpec(640, 480, 16, "myfile.pcx");
+            DrawPlate(state, license, year, month, topFrame, bottomFrame);
+        } else {
+            DrawPrinterPlate(state, license, year, month, topFrame, bottomFrame);
+            mouse.Show();
+        }
+        closegraph();
+    } else {
+        // The driver would not open after all: nothing is drawn, and the next
+        // PRINT tries again.
+        printerConfig.driverNumber[printer] = 0;
+    }
+    graphicsScreen.InitGraphics();
+    return true;
+}

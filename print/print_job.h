@@ -1,0 +1,24 @@
+// The print job: the plate on the main screen printed through the chosen
+// printer's driver, or saved as the picture "myfile.pcx". The job swaps the
+// screen for the printer's page for one page and comes back to the screen.
+#pragma once
+
+// The graph-mode code handed to the printer driver: the mode index in bits 0
+// to 2, 16 for landscape, 64 for a printer (not the picture target), and the
+// port (0 LPT1:, 32 LPT2:, 8 COM1:, 40 COM2:).
+int GraphModeCode(int printer, int mode, bool landscape, int port);
+
+// Prints the six texts of the plate. Returns true when the screen was handed
+// to a printer and is back in graphics mode, blank, for the caller to rebuild;
+// false when nothing was printed and the screen was left as it was (a State
+// text that names no state: the invalid-state window has been shown).
+bool RunPrintJob(const char* state, const char* license, const char* year, const char* month,
+                 const char* topFrame, const char* bottomFrame);
+
+// Makes the printer's driver known to the graphics library and keeps the
+// number it gives in driverNumber. An index above 7 does nothing.
+void InstallPrinterDriver(int printer);
+
+// The printing window with its lines, the press picture and the caption;
+// returns at once.
+void ShowPrintingScreen();

@@ -1,0 +1,189 @@
+#include "print/print_job.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "plate/screen_plate.h"
+#include "platform/graphics.h"
+#include "platform/graphics_context.h"
+#include "platform/scripted_host.h"
+#include "shell/printer_config.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GraphModeCodeTest, CarriesModeOrientationPrinterMarkerAndPort)
+{
+    struct Case {
+        int printer, mode;
+        bool landscape;
+        int port;
+        int code;
+    } cases[] = {
+        {0, 2, false, 0, 66},   // HP LJ2 "150 DPI", portrait, LPT1:
+        {0, 2, true, 1, 114},   // the same in landscape on LPT2:
+        {6, 2, true, 3, 122},   // Epson 24 Pin "360 DPI", landscape, COM2:
+        {7, 3, true, 2, 8},     // the picture target on COM1: keeps only the port
+        {4, 1, false, 0, 65},   // Postscript "16 Grayscale "
+        {3, 1, true, 7, 81},    // a port outside 0..3 adds nothing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GraphModeCode(c.printer, c.mode, c.landscape, c.port), c.code)
+            << "printer " << c.printer << " mode " << c.mode << " landscape " << c.landscape << " port " << c.port;
+    }
+}
+
+// Each test runs in a folder of its own, where the job writes its files.
+class PrintJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = fs::current_path();
+        folder_ = fs::temp_directory_path() / ("tagsmith-print-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+        printerConfig = PrinterConfig{};
+        graphicsScreen.InitGraphics();
+        ASSERT_GE(registerbgifont(&triplex_font), 0);
+        ASSERT_GE(registerbgifont(&small_font), 0);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+        printerConfig = PrinterConfig{};
+    }
+
+    void choose(int printer, int mode)
+    {
+        for (int p = 0; p < PRINTER_COUNT; ++p) {
+            printerConfig.printerSelected[p] = p == printer ? 1 : 0;
+        }
+        if (printer < PRINTER_PCX) {
+            for (int m = 0; m < 5; ++m) {
+                printerConfig.modeSelected[printer][m] = m == mode ? 1 : 0;
+            }
+        }
+    }
+
+    std::vector<std::uint8_t> screen() const
+    {
+        const std::uint8_t* frame = pc_.graphics.video.frame();
+        return {frame, frame + 640 * 480};
+    }
+
+    host::ScriptedPc pc_;
+    fs::path previous_;
+    fs::path folder_;
+};
+
+// Reads a picture with Python's imaging library into colour numbers of the
+// screen palette; empty when the reader is not there.
+std::vector<std::uint8_t> readWithPil(const fs::path& picture)
+{
+    const fs::path out = picture.string() + ".raw";
+    const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                                "im = Image.open(sys.argv[1]).convert('RGB'); "
+                                "pal = [0x000000,0x0000AA,0x00AA00,0x00AAAA,0xAA0000,0xAA00AA,0xAA5500,0xAAAAAA,"
+                                "0x555555,0x5555FF,0x55FF55,0x55FFFF,0xFF5555,0xFF55FF,0xFFFF55,0xFFFFFF]; "
+                                "idx = {((c >> 16) & 255, (c >> 8) & 255, c & 255): i for i, c in enumerate(pal)}; "
+                                "open(sys.argv[2], 'wb').write(bytes(idx.get(p, 255) for p in im.getdata()))\" " +
+                                picture.string() + " " + out.string() + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        return {};
+    }
+    std::ifstream file(out, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PrintJobTest, APictureHoldsTheScreensPlatePixelForPixel)
+{
+    choose(PRINTER_PCX, 0);
+    ASSERT_TRUE(RunPrintJob("MO", "SHOW ME", "93", "SEP", "Tagsmith", "Show-Me State"));
+    ASSERT_TRUE(fs::exists("myfile.pcx"));
+    EXPECT_EQ(getmaxx(), 639) << "the screen is open again";
+
+    // The same plate drawn on the screen.
+    setfillstyle(SOLID_FILL, BLUE);
+    bar(0, 0, 639, 479);
+    DrawPlate("MO", "SHOW ME", "93", "SEP", "Tagsmith", "Show-Me State");
+    const auto expected = screen();
+
+    const auto picture = readWithPil(folder_ / "myfile.pcx");
+    if (picture.empty()) {
+        GTEST_SKIP() << "Python's imaging library is not installed";
+    }
+    ASSERT_EQ(picture.size(), 640u * 480u);
+    int differing = 0;
+    for (int y = 139; y <= 441; ++y) {  // the plate area the renderer clears and draws
+        for (int x = 0; x < 640; ++x) {
+            differing += picture[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] !=
+                         expected[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)];
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(PrintJobTest, AStateThatNamesNoStatePrintsNothing)
+{
+    choose(PRINTER_PCX, 0);
+    const auto before = screen();
+    pc_.host.wait(100).typePcKeys(" ");
+    EXPECT_FALSE(RunPrintJob("ZZ", "ABC", "", "", "", ""));
+    EXPECT_FALSE(fs::exists("myfile.pcx"));
+    EXPECT_FALSE(fs::exists("bgicnf.$$$"));
+    EXPECT_EQ(screen(), before) << "the window put back what it covered";
+    EXPECT_EQ(printerConfig.driverNumber[PRINTER_PCX], 0) << "no driver was installed";
+}
+
+TEST_F(PrintJobTest, ASecondPrintWithTheSamePrinterInstallsNothing)
+{
+    choose(PRINTER_PCX, 0);
+    ASSERT_TRUE(RunPrintJob("MO", "A", "", "", "", ""));
+    const int number = printerConfig.driverNumber[PRINTER_PCX];
+    EXPECT_GE(number, FIRST_USER_DRIVER);
+    fs::remove("myfile.pcx");
+    ASSERT_TRUE(RunPrintJob("MO", "B", "", "", "", ""));
+    EXPECT_EQ(printerConfig.driverNumber[PRINTER_PCX], number);
+    EXPECT_EQ(pc_.graphics.userDrivers.size(), 1u);
+    EXPECT_TRUE(fs::exists("myfile.pcx"));
+}
+
+TEST_F(PrintJobTest, APressThatCannotBeReachedSaysSoAndPrintsNothing)
+{
+    // No driver is built for the 24-pin printer yet.
+    choose(6, 0);
+    const auto before = screen();
+    pc_.host.wait(100).typePcKeys(" ");
+    EXPECT_TRUE(RunPrintJob("MO", "A", "", "", "", ""));
+    EXPECT_EQ(screen(), before) << "the window put back what it covered";
+    EXPECT_TRUE(pc_.host.scriptDone()) << "the window waited for the key";
+    EXPECT_EQ(printerConfig.driverNumber[6], 0) << "the next PRINT tries again";
+    for (const char* port : {"LPT1.PRN", "LPT2.PRN", "COM1.PRN", "COM2.PRN"}) {
+        EXPECT_FALSE(fs::exists(port)) << port;
+    }
+}
+
+TEST_F(PrintJobTest, APostScriptPageGoesToItsPort)
+{
+    choose(4, 0);
+    printerConfig.port = 1;
+    ASSERT_TRUE(RunPrintJob("WY", "COWBOY", "1990", "JUL", "", ""));
+    std::ifstream file("LPT2.PRN", std::ios::binary);
+    ASSERT_TRUE(file) << "no page on LPT2:";
+    std::string first;
+    std::getline(file, first);
+    EXPECT_EQ(first.rfind("%!PS-Adobe-3.0", 0), 0u) << first;
+}
+
+}  // namespace
