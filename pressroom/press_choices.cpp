@@ -110,3 +110,11 @@ void StorePressChoices(int printer, int mode)
         printerConfig.modeSelected[printer][m] = m == mode ? 1 : 0;
     }
 }
+
+void RestorePrintPalette()
+{
+    const PrinterConfig saved = printerConfig;
+    const int printer = printerConfig.ChosenPrinter();
+    StorePressChoices(printer, printer == PRINTER_PCX ? 0 : printerConfig.ChosenMode(printer));
+    printerConfig = saved;  // only the print colours are kept
+}

@@ -32,3 +32,10 @@ extern const std::array<std::int16_t, 16> MapColorPj8;
 // Only the chosen printer's own mode flags are written (all five for printers
 // 0 to 3); every other printer's keep their values. setupDone is not touched.
 void StorePressChoices(int printer, int mode);
+
+// Works out printPalette again for the printer and mode the record holds,
+// leaving the record itself as it is. printPalette is not saved; without this,
+// a run that prints straight away after a restart would print in the start-up
+// colours (0, 1, 1, 1) — near-white ink on a grey-scale PostScript page, a
+// black page on the PaintJet — until the press room was visited again.
+void RestorePrintPalette();

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/pc.h"
 #include "platform/sdl_host.h"
+#include "pressroom/press_choices.h"
 #include "shell/printer_config.h"
 #include "shell/title_screen.h"
 #include "toolkit/mouse.h"
@@ -19,6 +20,10 @@ int main()
     }
     printerConfig.stateIndex = DEFAULT_STATE_INDEX;
     LoadPrinterConfig(printerConfig);
+    // A saved setup prints at once, so its print colours are worked out now.
+    if (printerConfig.setupDone != 0) {
+        RestorePrintPalette();
+    }
 
     std::string error;
     const auto window = host::SdlHost::open(&error);

@@ -160,4 +160,34 @@ TEST_F(PressChoicesTest, UserColoursOutsideTheSixteenAreTranslatedByTheirLowFour
     EXPECT_EQ(PrinterColors(), (Colors{15, 15, 0, 1}));
 }
 
+TEST_F(PressChoicesTest, ASavedSetupGetsItsPrintColoursBackWithoutChangingTheRecord)
+{
+    struct Case {
+        int printer, mode;
+        std::array<std::int16_t, 4> palette;
+    } cases[] = {
+        {4, 1, {0, 12, 15, 12}},  // Postscript "16 Grayscale "
+        {4, 0, {0, 15, 15, 15}},  // Postscript "2 Color"
+        {3, 0, {15, 0, 0, 0}},    // HP PJ "90 DPI 2 Color"
+        {5, 2, {0, 7, 7, 7}},     // Epson 9 pin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer * 10 + c.mode);
+        printerConfig = PrinterConfig{};
+        for (int p = 0; p < PRINTER_COUNT; ++p) {
+            printerConfig.printerSelected[p] = p == c.printer ? 1 : 0;
+        }
+        for (int m = 0; m < 5; ++m) {
+            printerConfig.modeSelected[c.printer][m] = m == c.mode ? 1 : 0;
+        }
+        printerConfig.modeSelected[c.printer][4] = 0;
+        printerConfig.driverNumber[2] = 17;  // any value: the record must come back as it was
+        const PrinterConfig before = printerConfig;
+        printPalette = {0, 1, 1, 1};
+        RestorePrintPalette();
+        EXPECT_EQ(printPalette, c.palette);
+        EXPECT_EQ(std::memcmp(&before, &printerConfig, sizeof before), 0);
+    }
+}
+
 }  // namespace
