@@ -25,6 +25,12 @@ Catalogue builtinDrivers()
     return {
         {"BITMAP", &makeBitmapDriver},
         {"PSBGI", &makePostScriptDriver},
+        {"HPLJ2", &makeLaserJet2Driver},
+        {"DJ500B", &makeDeskJet500Driver},
+        {"DJ500C", &makeDeskJet500ColorDriver},
+        {"HPPJ", &makePaintJetDriver},
+        {"EP9PIN", &makeEpson9PinDriver},
+        {"EP24PIN", &makeEpson24PinDriver},
     };
 }
 

@@ -12,6 +12,7 @@
 #include "plate/screen_plate.h"
 #include "platform/graphics.h"
 #include "platform/graphics_context.h"
+#include "platform/printer_driver.h"
 #include "platform/scripted_host.h"
 #include "shell/printer_config.h"
 #include "toolkit/screen.h"
@@ -161,7 +162,8 @@ TEST_F(PrintJobTest, ASecondPrintWithTheSamePrinterInstallsNothing)
 
 TEST_F(PrintJobTest, APressThatCannotBeReachedSaysSoAndPrintsNothing)
 {
-    // No driver is built for the 24-pin printer yet.
+    // The 24-pin printer's driver is taken away for this page.
+    removePrinterDriver("EP24PIN");
     choose(6, 0);
     const auto before = screen();
     pc_.host.wait(100).typePcKeys(" ");
@@ -169,6 +171,7 @@ TEST_F(PrintJobTest, APressThatCannotBeReachedSaysSoAndPrintsNothing)
     EXPECT_EQ(screen(), before) << "the window put back what it covered";
     EXPECT_TRUE(pc_.host.scriptDone()) << "the window waited for the key";
     EXPECT_EQ(printerConfig.driverNumber[6], 0) << "the next PRINT tries again";
+    addBuiltinPrinterDrivers();
     for (const char* port : {"LPT1.PRN", "LPT2.PRN", "COM1.PRN", "COM2.PRN"}) {
         EXPECT_FALSE(fs::exists(port)) << port;
     }

@@ -13,6 +13,7 @@
 
 #include "plate/state_table.h"
 #include "platform/graphics.h"
+#include "platform/printer_driver.h"
 #include "platform/scripted_host.h"
 #include "shell/printer_config.h"
 #include "tests/support/golden.h"
@@ -196,6 +197,9 @@ TEST(MainScreenTest, PrintAndPrinterSetupGiveTheFocusToState)
 {
     for (const Point button : {PRINT_BUTTON, PRINTER_SETUP_BUTTON}) {
         SCOPED_TRACE(button.y == PRINT_BUTTON.y ? "PRINT" : "PRINTER SETUP");
+        // Without its driver the default printer (HP PJ) cannot be reached,
+        // so the run prints nothing.
+        removePrinterDriver("HPPJ");
         Session session;
         // Enter leaves the press room that both open in a run without a setup;
         // PRINT then finds no driver for the default printer and says so until
@@ -205,6 +209,7 @@ TEST(MainScreenTest, PrintAndPrinterSetupGiveTheFocusToState)
             session.keys(" ");
         }
         session.keys("mo" + std::string(UP) + "\r").quit().run();
+        addBuiltinPrinterDrivers();
         EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
     }
 }
@@ -242,14 +247,16 @@ TEST(MainScreenTest, OnlyThePrintOfARunWithoutASetupOpensThePressRoom)
         Session session;
         session.pc.host.setKeepAllFrames(true);
         printerConfig.setupDone = static_cast<std::int16_t>(setupDone);
-        // Enter leaves the press room; the default printer has no driver here,
-        // so the printing window says so until a key (the space, or the Enter
+        // Enter leaves the press room; the default printer's driver is taken
+        // away here, so the printing window says so until a key (the space, or the Enter
         // when there was no press room) is pressed.
+        removePrinterDriver("HPPJ");  // no page is printed into the build folder
         session.keys("mo").click(PRINT_BUTTON).keys("\r").keys(" ");
         // The rebuilt screen puts the pointer back at (450, 90): QUIT is clicked
         // once that is done.
         session.pc.host.wait(1000);
         session.quit().run();
+        addBuiltinPrinterDrivers();
         EXPECT_EQ(PressRoomShown(session.pc.host), setupDone == 0);
         EXPECT_EQ(printerConfig.setupDone, 1);
         const auto& frames = session.pc.host.allFrames();
