@@ -70,37 +70,37 @@ public:
 
     void printPage(const PageRaster& page) override
     {
-        const std::optional<BitmapSpec> spec = ReadBitmapSpec();
-        if (!spec || !plainFileName(spec->name) || spec->width <= 0 || spec->height <= 0 ||
-            spec->width > 0x7FFF || spec->height > 0x7FFF ||
-            (spec->colors != 2 && spec->colors != 16 && spec->colors != 256)) {
+        const std::optional<PictureTarget> target = ReadPictureTarget();
+        if (!target || !plainFileName(target->name) || target->width <= 0 || target->height <= 0 ||
+            target->width > 0x7FFF || target->height > 0x7FFF ||
+            (target->colors != 2 && target->colors != 16 && target->colors != 256)) {
             return;
         }
         ports::Route route;
         route.kind = ports::Route::Kind::File;
-        route.path = spec->name;
+        route.path = target->name;
         const std::unique_ptr<ports::OutputSink> sink = ports::openRoute(route);
-        writePcx(page, *spec, *sink);
+        writePcx(page, *target, *sink);
         sink->finish();
     }
 
 private:
-    static void writePcx(const PageRaster& page, const BitmapSpec& spec, ports::OutputSink& sink)
+    static void writePcx(const PageRaster& page, const PictureTarget& target, ports::OutputSink& sink)
     {
-        const int planes = spec.colors == 16 ? 4 : 1;
-        const int bitsPerPixel = spec.colors == 256 ? 8 : 1;
-        const int bytesPerLine = ((spec.width * bitsPerPixel + 15) / 16) * 2;
+        const int planes = target.colors == 16 ? 4 : 1;
+        const int bitsPerPixel = target.colors == 256 ? 8 : 1;
+        const int bytesPerLine = ((target.width * bitsPerPixel + 15) / 16) * 2;
 
         std::array<std::uint8_t, PCX_HEADER_BYTES> header{};
         header[0] = 0x0A;
         header[1] = 5;
         header[2] = 1;
         header[3] = static_cast<std::uint8_t>(bitsPerPixel);
-        putWord(header, 8, spec.width - 1);
-        putWord(header, 10, spec.height - 1);
+        putWord(header, 8, target.width - 1);
+        putWord(header, 10, target.height - 1);
         putWord(header, 12, PCX_RESOLUTION_DPI);
         putWord(header, 14, PCX_RESOLUTION_DPI);
-        if (spec.colors == 2) {
+        if (target.colors == 2) {
             // Black and white, for readers that take the header palette.
             for (int i = 3; i < 6; ++i) {
                 header[16 + static_cast<std::size_t>(i)] = 0xFF;
@@ -126,20 +126,20 @@ private:
                                      static_cast<std::size_t>(x)]
                        : 0;
         };
-        for (int y = 0; y < spec.height && !sink.failed(); ++y) {
+        for (int y = 0; y < target.height && !sink.failed(); ++y) {
             if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && ports::abortRequested()) {
                 return;  // the file is left short on purpose: the user stopped it
             }
             encoded.clear();
             for (int plane = 0; plane < planes; ++plane) {
                 std::fill(line.begin(), line.end(), 0);
-                for (int x = 0; x < spec.width; ++x) {
+                for (int x = 0; x < target.width; ++x) {
                     const std::uint8_t color = colorAt(x, y);
                     if (bitsPerPixel == 8) {
                         line[static_cast<std::size_t>(x)] = color;
                         continue;
                     }
-                    const bool set = spec.colors == 2 ? color != 0 : ((color >> plane) & 1) != 0;
+                    const bool set = target.colors == 2 ? color != 0 : ((color >> plane) & 1) != 0;
                     if (set) {
                         line[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
                     }
@@ -148,7 +148,7 @@ private:
             }
             sink.write(encoded.data(), encoded.size());
         }
-        if (spec.colors == 256) {
+        if (target.colors == 256) {
             // The 16 screen colours, then black for the numbers a 16-colour page never uses.
             std::vector<std::uint8_t> palette(1 + 768, 0);
             palette[0] = 0x0C;

@@ -14,6 +14,7 @@
 
 #include "platform/graphics.h"
 #include "platform/ports.h"
+#include "platform/run_length.h"
 #include "platform/printer_drivers.h"
 
 namespace {
@@ -80,34 +81,6 @@ int paintJetLevel(int component, int low, int high)
     return low + (high - low) * component / 255;
 }
 
-// TIFF PackBits (method 2): 0..127 copies the next 1..128 bytes, 257 - n
-// (n = 2..127) repeats the next byte n times.
-void packBits(const std::vector<std::uint8_t>& row, std::size_t count, std::vector<std::uint8_t>& out)
-{
-    std::size_t at = 0;
-    while (at < count) {
-        std::size_t run = 1;
-        while (at + run < count && run < 127 && row[at + run] == row[at]) {
-            ++run;
-        }
-        if (run >= 2) {
-            out.push_back(static_cast<std::uint8_t>(257 - run));
-            out.push_back(row[at]);
-            at += run;
-            continue;
-        }
-        std::size_t literal = 1;
-        while (at + literal < count && literal < 128 &&
-               !(at + literal + 1 < count && row[at + literal] == row[at + literal + 1])) {
-            ++literal;
-        }
-        out.push_back(static_cast<std::uint8_t>(literal - 1));
-        out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(at),
-                   row.begin() + static_cast<std::ptrdiff_t>(at + literal));
-        at += literal;
-    }
-}
-
 // Writes PCL commands and raster planes to a sink.
 class PclWriter {
 public:
@@ -134,7 +107,8 @@ public:
         }
         encoded_.clear();
         if (compression_ == 2) {
-            packBits(bits, count, encoded_);
+            // Runs stop at 127: printers of this age take no longer ones.
+            EncodeRunLength(bits.data(), count, 127, encoded_);
         } else {
             encoded_.assign(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(count));
         }

@@ -9,6 +9,7 @@
 
 #include "platform/graphics.h"
 #include "platform/ports.h"
+#include "platform/run_length.h"
 #include "platform/printer_drivers.h"
 
 namespace {
@@ -22,36 +23,6 @@ constexpr std::size_t ASCII85_LINE_CHARS = 76;
 int pointsFromPixels(int pixels)
 {
     return pixels * 72 / POSTSCRIPT_DPI;
-}
-
-// Run-length encoding as RunLengthDecode reads it: a length byte 0..127 copies
-// the next 1..128 bytes, 129..255 repeats the next byte 257 - length times.
-void encodeRunLength(const std::vector<std::uint8_t>& row, std::vector<std::uint8_t>& out)
-{
-    const std::size_t count = row.size();
-    std::size_t at = 0;
-    while (at < count) {
-        std::size_t run = 1;
-        while (at + run < count && run < 128 && row[at + run] == row[at]) {
-            ++run;
-        }
-        if (run >= 2) {
-            out.push_back(static_cast<std::uint8_t>(257 - run));
-            out.push_back(row[at]);
-            at += run;
-            continue;
-        }
-        // A literal stretch, up to the next pair of equal bytes.
-        std::size_t literal = 1;
-        while (at + literal < count && literal < 128 &&
-               !(at + literal + 1 < count && row[at + literal] == row[at + literal + 1])) {
-            ++literal;
-        }
-        out.push_back(static_cast<std::uint8_t>(literal - 1));
-        out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(at),
-                   row.begin() + static_cast<std::ptrdiff_t>(at + literal));
-        at += literal;
-    }
 }
 
 // ASCII85 text written as the bytes come, in lines of limited length.
@@ -236,7 +207,7 @@ private:
                 }
             }
             encoded.clear();
-            encodeRunLength(row, encoded);
+            EncodeRunLength(row.data(), row.size(), 128, encoded);
             ascii85.write(encoded);
         }
         ascii85.write({128});  // end of the run-length data

@@ -52,7 +52,7 @@ private:
 
 }  // namespace
 
-std::optional<BitmapSpec> ReadBitmapSpec(const char* path)
+std::optional<PictureTarget> ReadPictureTarget(const char* path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -60,7 +60,7 @@ std::optional<BitmapSpec> ReadBitmapSpec(const char* path)
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 
-    BitmapSpec target;
+    PictureTarget target;
     bool haveName = false;
     bool haveSize = false;
     bool haveColors = false;

@@ -22,7 +22,7 @@ inline constexpr std::uint8_t SETTINGS_BITMAP_SIZE = 5;
 inline constexpr std::uint8_t SETTINGS_BITMAP_COLORS = 6;
 
 // What a picture-file target is asked to write.
-struct BitmapSpec {
+struct PictureTarget {
     std::string name;
     int width = 0;   // pixels, as the 16-bit signed field holds it
     int height = 0;
@@ -34,4 +34,4 @@ struct BitmapSpec {
 // what came before it. Nothing when the file cannot be opened or when the
 // records read so far lack any of the name, the size or the colour count.
 // Values are returned as written; judging them is the driver's business.
-std::optional<BitmapSpec> ReadBitmapSpec(const char* path = PRINTER_SETTINGS_FILE);
+std::optional<PictureTarget> ReadPictureTarget(const char* path = PRINTER_SETTINGS_FILE);

@@ -1,5 +1,5 @@
 // A small PNG writer for pictures of palette colour numbers (test output, the
-// specimen sheet). Uncompressed deflate blocks: simple, and fine for tools.
+// font sheet). Uncompressed deflate blocks: simple, and fine for tools.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,8 @@
 #include "platform/printer_driver.h"
 #include "platform/scripted_host.h"
 #include "platform/video.h"
+#include "tests/support/netpbm.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -65,21 +67,6 @@ std::vector<std::uint8_t> testPage()
 
 class BitmapDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tagsmith-bitmap-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::create_directory(root_ / "work");
-        fs::current_path(root_ / "work");
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(root_);
-    }
-
     // Opens the driver as initgraph does and prints the page.
     static void print(const std::vector<std::uint8_t>& page)
     {
@@ -102,8 +89,7 @@ protected:
         return names;
     }
 
-    fs::path previous_;
-    fs::path root_;
+    ScratchDirectory scratch_{"bitmap", "work"};
 };
 
 TEST_F(BitmapDriverTest, OpensTheScreenSizedSixteenColourPage)
@@ -157,46 +143,17 @@ struct Picture {
     std::vector<std::uint32_t> rgb;  // 0xRRGGBB per pixel
 };
 
-// The next number of a netpbm header, past blanks and '#' comments.
-bool readHeaderField(std::istream& in, std::string& field)
-{
-    field.clear();
-    for (int c = in.get(); c != EOF; c = in.get()) {
-        if (c == '#') {
-            std::string comment;
-            std::getline(in, comment);
-        } else if (std::isspace(c) != 0) {
-            if (!field.empty()) {
-                return true;  // the single blank after the last field is consumed here
-            }
-        } else {
-            field += static_cast<char>(c);
-        }
-    }
-    return false;
-}
-
-// A binary PPM (P6, maxval 255) as the readers are asked to write.
+// A binary PPM as the readers are asked to write.
 std::optional<Picture> readPpm(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    Picture picture;
-    std::string magic;
-    std::string width;
-    std::string height;
-    std::string maxValue;
-    if (!readHeaderField(in, magic) || !readHeaderField(in, width) || !readHeaderField(in, height) ||
-        !readHeaderField(in, maxValue) || magic != "P6" || maxValue != "255") {
+    const auto image = readNetpbm(path, "P6");
+    if (!image) {
         return std::nullopt;
     }
-    picture.width = std::stoi(width);
-    picture.height = std::stoi(height);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(picture.width) * picture.height * 3);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        picture.rgb.push_back((std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2]);
+    Picture picture{image->width, image->height, {}};
+    for (std::size_t i = 0; i + 2 < image->bytes.size(); i += 3) {
+        picture.rgb.push_back((std::uint32_t{image->bytes[i]} << 16) | (std::uint32_t{image->bytes[i + 1]} << 8) |
+                              image->bytes[i + 2]);
     }
     return picture;
 }
@@ -292,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, BitmapReaderTest, ::testing::ValuesIn(READERS)
 
 // --- What is refused -------------------------------------------------------------
 
-TEST_F(BitmapDriverTest, WritesNothingForANameOutsideTheCurrentDirectoryOrABadSpec)
+TEST_F(BitmapDriverTest, WritesNothingForANameOutsideTheCurrentDirectoryOrBadSettings)
 {
     fs::create_directory("sub");
     struct Case {
@@ -314,7 +271,7 @@ TEST_F(BitmapDriverTest, WritesNothingForANameOutsideTheCurrentDirectoryOrABadSp
         print(testPage());
         EXPECT_EQ(writtenFiles(), std::vector<std::string>{"sub"});
         EXPECT_TRUE(fs::is_empty("sub"));
-        EXPECT_FALSE(fs::exists(root_ / "up.pcx"));
+        EXPECT_FALSE(fs::exists(scratch_.path().parent_path() / "up.pcx"));
         EXPECT_FALSE(fs::exists("/tmp/tagsmith-abs.pcx"));
     }
 }

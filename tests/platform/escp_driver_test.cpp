@@ -15,6 +15,7 @@
 #include "platform/printer_driver.h"
 #include "platform/printer_drivers.h"
 #include "platform/scripted_host.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -206,27 +207,12 @@ const Mode MODES[] = {
 
 class EscpDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tagsmith-escp-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
-    }
-
     static Printout readPrintout(const Mode& mode, const std::vector<std::uint8_t>& bytes)
     {
         return readEscp(bytes, mode.escJUnitsPerInch, mode.xDpi, mode.yDpi, mode.widthPx, mode.heightPx);
     }
 
-    fs::path previous_;
-    fs::path directory_;
+    ScratchDirectory scratch_{"escp"};
 };
 
 // The whole road, for every mode both ways round: the page drawn with the

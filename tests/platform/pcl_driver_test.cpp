@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/printer_driver.h"
 #include "platform/scripted_host.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -216,20 +217,6 @@ const Case CASES[] = {
 
 class PclDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tagsmith-pcl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
-    }
-
     // Draws the test picture on the printer page and returns the page raster
     // (read back with getpixel) before closegraph prints it. Every colour the
     // mode has, in bars near the top-left only, distinct colours in the
@@ -276,8 +263,7 @@ protected:
     }
 
 private:
-    fs::path previous_;
-    fs::path directory_;
+    ScratchDirectory scratch_{"pcl"};
 };
 
 TEST_F(PclDriverTest, PrintedRasterMatchesThePageInEveryPlane)

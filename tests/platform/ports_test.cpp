@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/scripted_host.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -18,20 +19,6 @@ namespace fs = std::filesystem;
 // Each test runs in a fresh, empty current directory.
 class PortsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tagsmith-ports-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
-    }
-
     static void writeText(const fs::path& path, const std::string& text)
     {
         std::ofstream(path, std::ios::binary) << text;
@@ -42,8 +29,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path previous_;
-    fs::path directory_;
+    ScratchDirectory scratch_{"ports"};
 };
 
 TEST_F(PortsTest, EachPortBitsGoToTheirOwnFileAndEachPageReplacesIt)

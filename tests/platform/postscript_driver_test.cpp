@@ -17,6 +17,8 @@
 #include "platform/printer_driver.h"
 #include "platform/printer_drivers.h"
 #include "platform/scripted_host.h"
+#include "tests/support/netpbm.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -42,44 +44,13 @@ struct GrayImage {
     std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The next number of a netpbm header, past blanks and '#' comments.
-bool readHeaderField(std::istream& in, std::string& field)
-{
-    field.clear();
-    for (int c = in.get(); c != EOF; c = in.get()) {
-        if (c == '#') {
-            std::string comment;
-            std::getline(in, comment);
-        } else if (std::isspace(c) != 0) {
-            if (!field.empty()) {
-                return true;  // the single blank after the last field is consumed here
-            }
-        } else {
-            field += static_cast<char>(c);
-        }
-    }
-    return false;
-}
-
 std::optional<GrayImage> readPgm(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    GrayImage image;
-    std::string magic;
-    std::string width;
-    std::string height;
-    std::string maxValue;
-    if (!readHeaderField(in, magic) || !readHeaderField(in, width) || !readHeaderField(in, height) ||
-        !readHeaderField(in, maxValue) || magic != "P5" || maxValue != "255") {
+    auto image = readNetpbm(path, "P5");
+    if (!image) {
         return std::nullopt;
     }
-    image.width = std::stoi(width);
-    image.height = std::stoi(height);
-    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    if (!in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()))) {
-        return std::nullopt;
-    }
-    return image;
+    return GrayImage{image->width, image->height, std::move(image->bytes)};
 }
 
 // A page with every colour number the program draws with (0 to 15 and 63)
@@ -109,20 +80,6 @@ std::vector<std::uint8_t> testPage(int width, int height)
 
 class PostScriptDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tagsmith-ps-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
-    }
-
     // Opens the driver with the code, prints the page on LPT1: and returns
     // the page's size.
     static PageFormat print(int modeCode, const std::vector<std::uint8_t>* page = nullptr,
@@ -156,8 +113,7 @@ protected:
         return readPgm("page.pgm");
     }
 
-    fs::path previous_;
-    fs::path directory_;
+    ScratchDirectory scratch_{"ps"};
 };
 
 TEST_F(PostScriptDriverTest, PagesFillTheLetterSheetAtThreeHundredDpiAndOtherModesAreRefused)

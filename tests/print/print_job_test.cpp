@@ -15,6 +15,7 @@
 #include "platform/printer_driver.h"
 #include "platform/scripted_host.h"
 #include "shell/printer_config.h"
+#include "tests/support/scratch_directory.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -47,12 +48,6 @@ class PrintJobTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("tagsmith-print-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
         printerConfig = PrinterConfig{};
         graphicsScreen.InitGraphics();
         ASSERT_GE(registerbgifont(&triplex_font), 0);
@@ -60,8 +55,6 @@ protected:
     }
     void TearDown() override
     {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
         printerConfig = PrinterConfig{};
     }
 
@@ -83,9 +76,8 @@ protected:
         return {frame, frame + 640 * 480};
     }
 
+    ScratchDirectory scratch_{"print"};
     host::ScriptedPc pc_;
-    fs::path previous_;
-    fs::path folder_;
 };
 
 // Reads a picture with Python's imaging library into colour numbers of the
@@ -120,7 +112,7 @@ TEST_F(PrintJobTest, APictureHoldsTheScreensPlatePixelForPixel)
     DrawPlate("MO", "SHOW ME", "93", "SEP", "Tagsmith", "Show-Me State");
     const auto expected = screen();
 
-    const auto picture = readWithPil(folder_ / "myfile.pcx");
+    const auto picture = readWithPil(scratch_.path() / "myfile.pcx");
     if (picture.empty()) {
         GTEST_SKIP() << "Python's imaging library is not installed";
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/printer_settings.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -34,20 +35,6 @@ Bytes Join(std::initializer_list<Bytes> parts)
 // directory while it runs, since the settings file always lives there.
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tagsmith-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-
     static bool exists() { return std::filesystem::exists(PRINTER_SETTINGS_FILE); }
 
     static Bytes contents()
@@ -63,8 +50,7 @@ protected:
     }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
+    ScratchDirectory scratch_{"settings"};
 };
 
 const Bytes PCX_TARGET = Join({{0x01, 0x0A}, BytesOf("myfile.pcx"), {0x05, 0x80, 0x02, 0xE0, 0x01}, {0x06, 0x10, 0x00}});
@@ -76,7 +62,7 @@ TEST_F(SettingsFileTest, PictureFileTargetIsExactlyTheTwentyBytesTheDriverReads)
     ASSERT_EQ(PCX_TARGET.size(), 20u);
 }
 
-TEST_F(SettingsFileTest, BitmapSpecStartsAFreshFileEachTime)
+TEST_F(SettingsFileTest, APictureTargetStartsAFreshFileEachTime)
 {
     write(BytesOf("left over from another job"));
     EXPECT_EQ(WriteBitmapSpec(320, 200, 256, "first.pcx"), 1);
@@ -84,7 +70,7 @@ TEST_F(SettingsFileTest, BitmapSpecStartsAFreshFileEachTime)
     EXPECT_EQ(contents(), PCX_TARGET);
 }
 
-TEST_F(SettingsFileTest, BitmapSpecWritesEveryFieldLittleEndian)
+TEST_F(SettingsFileTest, APictureTargetWritesEveryFieldLittleEndian)
 {
     // 0x1234 and -2 (0xFFFE) show byte order and sign; 2 and 256 are the
     // other colour counts the drivers take.
@@ -94,7 +80,7 @@ TEST_F(SettingsFileTest, BitmapSpecWritesEveryFieldLittleEndian)
     EXPECT_EQ(contents(), (Bytes{0x01, 0x01, 'b', 0x05, 0x01, 0x00, 0x01, 0x00, 0x06, 0x00, 0x01}));
 }
 
-TEST_F(SettingsFileTest, RefusedBitmapSpecLeavesTheFileAsItWas)
+TEST_F(SettingsFileTest, ARefusedPictureTargetLeavesTheFileAsItWas)
 {
     struct Case {
         const char* what;
@@ -146,7 +132,7 @@ TEST_F(SettingsFileTest, OutputNameTakesUpTo255BytesAndRefusesLonger)
     EXPECT_EQ(contents(), before);
 }
 
-TEST_F(SettingsFileTest, BitmapSpecWithANameTooLongLeavesNoSettings)
+TEST_F(SettingsFileTest, APictureTargetWithANameTooLongLeavesNoSettings)
 {
     write(BytesOf("old"));
     const std::string tooLong(256, 'n');
@@ -170,7 +156,7 @@ TEST_F(SettingsFileTest, ClearSettingsDeletesTheFileAndToleratesNone)
 TEST_F(SettingsFileTest, ReaderGivesBackWhatTheWriterWrote)
 {
     ASSERT_EQ(WriteBitmapSpec(640, 480, 16, "myfile.pcx"), 1);
-    const auto target = ReadBitmapSpec();
+    const auto target = ReadPictureTarget();
     ASSERT_TRUE(target.has_value());
     EXPECT_EQ(target->name, "myfile.pcx");
     EXPECT_EQ(target->width, 640);
@@ -179,7 +165,7 @@ TEST_F(SettingsFileTest, ReaderGivesBackWhatTheWriterWrote)
 
     const std::string longest(255, 'x');
     ASSERT_EQ(WriteBitmapSpec(-1, 32767, 256, longest.c_str()), 1);
-    const auto wide = ReadBitmapSpec(PRINTER_SETTINGS_FILE);
+    const auto wide = ReadPictureTarget(PRINTER_SETTINGS_FILE);
     ASSERT_TRUE(wide.has_value());
     EXPECT_EQ(wide->name, longest);
     EXPECT_EQ(wide->width, -1);
@@ -218,7 +204,7 @@ TEST_F(SettingsFileTest, ReaderLetsLaterRecordsWinAndStopsAtUnknownOrShortRecord
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write(c.bytes);
-        const auto target = ReadBitmapSpec();
+        const auto target = ReadPictureTarget();
         ASSERT_EQ(target.has_value(), c.found);
         if (c.found) {
             EXPECT_EQ(target->name, c.name);
@@ -228,7 +214,7 @@ TEST_F(SettingsFileTest, ReaderLetsLaterRecordsWinAndStopsAtUnknownOrShortRecord
         }
     }
     ClearSettings();
-    EXPECT_FALSE(ReadBitmapSpec().has_value());
+    EXPECT_FALSE(ReadPictureTarget().has_value());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Draws every font at every size and every fill pattern onto a tall page and
 // writes it as a PNG, so that a person can look at them.
 //
-//   specimen [OUT.png]     (default: specimen.png)
+//   font_sheet [OUT.png]     (default: font_sheet.png)
 #include <cstdio>
 #include <string>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-// The specimen is drawn on a page device of its own, 1280 pixels wide.
-class SpecimenPage final : public PrinterDriver {
+// The sheet is drawn on a page device of its own, 1280 pixels wide.
+class SheetPage final : public PrinterDriver {
 public:
     int open(int, PageFormat& format) override
     {
@@ -34,16 +34,16 @@ public:
 
 int main(int argc, char** argv)
 {
-    SpecimenPage::path = argc > 1 ? argv[1] : "specimen.png";
-    addPrinterDriver("SPECIMEN", [] { return std::unique_ptr<PrinterDriver>(new SpecimenPage); });
+    SheetPage::path = argc > 1 ? argv[1] : "font_sheet.png";
+    addPrinterDriver("FONTSHEET", [] { return std::unique_ptr<PrinterDriver>(new SheetPage); });
     if (registerbgifont(&small_font) < 0 || registerbgifont(&triplex_font) < 0) {
         return 1;
     }
-    int driver = installuserdriver("SPECIMEN", nullptr);
+    int driver = installuserdriver("FONTSHEET", nullptr);
     int mode = 0;
     initgraph(&driver, &mode, "");
     if (driver < 0) {
-        std::fprintf(stderr, "specimen: cannot open the page (%d)\n", driver);
+        std::fprintf(stderr, "font_sheet: cannot open the page (%d)\n", driver);
         return 1;
     }
     setbkcolor(BLUE);
@@ -135,10 +135,10 @@ int main(int argc, char** argv)
         outtextxy(10, y + row * 18, line);
     }
     closegraph();
-    if (!SpecimenPage::written) {
-        std::fprintf(stderr, "specimen: cannot write %s\n", SpecimenPage::path.c_str());
+    if (!SheetPage::written) {
+        std::fprintf(stderr, "font_sheet: cannot write %s\n", SheetPage::path.c_str());
         return 1;
     }
-    std::printf("wrote %s\n", SpecimenPage::path.c_str());
+    std::printf("wrote %s\n", SheetPage::path.c_str());
     return 0;
 }
