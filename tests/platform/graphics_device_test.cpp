@@ -1,6 +1,7 @@
 // Opening and closing devices: the driver table, initgraph's errors, printer
 // pages, the video-mode guard, defaults and the no-device state.
 #include "tests/platform/graphics_test_support.h"
+#include "tests/support/graphics_settings.h"
 
 namespace gfxtest {
 namespace {
@@ -280,28 +281,10 @@ TEST_F(DeviceTest, InitgraphStartsFromTheDefaultSettings)
 
     EXPECT_EQ(getcolor(), 15);
     EXPECT_EQ(getbkcolor(), 0);
-    fillsettingstype fill{};
-    getfillsettings(&fill);
-    EXPECT_EQ(fill.pattern, SOLID_FILL);
-    EXPECT_EQ(fill.color, 15);
-    linesettingstype lineSettings{};
-    getlinesettings(&lineSettings);
-    EXPECT_EQ(lineSettings.linestyle, SOLID_LINE);
-    EXPECT_EQ(lineSettings.thickness, NORM_WIDTH);
-    textsettingstype text{};
-    gettextsettings(&text);
-    EXPECT_EQ(text.font, DEFAULT_FONT);
-    EXPECT_EQ(text.direction, HORIZ_DIR);
-    EXPECT_EQ(text.charsize, 1);
-    EXPECT_EQ(text.horiz, LEFT_TEXT);
-    EXPECT_EQ(text.vert, TOP_TEXT);
-    viewporttype view{};
-    getviewsettings(&view);
-    EXPECT_EQ(view.left, 0);
-    EXPECT_EQ(view.top, 0);
-    EXPECT_EQ(view.right, 639);
-    EXPECT_EQ(view.bottom, 479);
-    EXPECT_EQ(view.clip, 1);
+    EXPECT_TRUE(FillIs(SOLID_FILL, 15));
+    EXPECT_TRUE(LineIs(SOLID_LINE, NORM_WIDTH));
+    EXPECT_TRUE(TextIs(DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT));
+    EXPECT_TRUE(ViewportIs(0, 0, 639, 479, 1));
     EXPECT_EQ(getx(), 0);
     EXPECT_EQ(gety(), 0);
 

@@ -13,6 +13,7 @@
 #include "tests/platform/graphics_test_support.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
+#include "tests/support/graphics_settings.h"
 
 namespace {
 
@@ -207,28 +208,12 @@ TEST_F(PopupWindowTest, OpenLeavesItsSettingsForTheOwner)
     popupWindow.Init(170, 100, 300, 200, WHITE, LIGHTGRAY, YELLOW, RED, "Printing...");
     popupWindow.Open();
 
-    viewporttype viewport{};
-    getviewsettings(&viewport);
-    EXPECT_EQ(viewport.left, 0);
-    EXPECT_EQ(viewport.top, 0);
-    EXPECT_EQ(viewport.right, 639);
-    EXPECT_EQ(viewport.bottom, 479);
-    EXPECT_EQ(viewport.clip, 1);
+    EXPECT_TRUE(ViewportIs(0, 0, 639, 479, 1));
     EXPECT_EQ(getcolor(), BLACK);
-    linesettingstype lines{};
-    getlinesettings(&lines);
-    EXPECT_EQ(lines.linestyle, SOLID_LINE);
-    EXPECT_EQ(lines.thickness, NORM_WIDTH);
-    fillsettingstype fill{};
-    getfillsettings(&fill);
-    EXPECT_EQ(fill.pattern, INTERLEAVE_FILL);
-    EXPECT_EQ(fill.color, RED);
-    textsettingstype text{};
-    gettextsettings(&text);
-    EXPECT_EQ(text.horiz, CENTER_TEXT);
-    EXPECT_EQ(text.vert, CENTER_TEXT);
-    EXPECT_EQ(text.font, TRIPLEX_FONT) << "the title uses the caller's font, which stays";
-    EXPECT_EQ(text.charsize, 2);
+    EXPECT_TRUE(LineIs(SOLID_LINE, NORM_WIDTH));
+    EXPECT_TRUE(FillIs(INTERLEAVE_FILL, RED));
+    // The title uses the caller's font, which stays.
+    EXPECT_TRUE(TextIs(TRIPLEX_FONT, HORIZ_DIR, 2, CENTER_TEXT, CENTER_TEXT));
 }
 
 TEST_F(PopupWindowTest, InitCutsLongTitlesAndTheCloseBoxSitsInTheCorner)

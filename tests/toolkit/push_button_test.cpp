@@ -14,6 +14,7 @@
 #include "tests/platform/graphics_test_support.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
+#include "tests/support/graphics_settings.h"
 
 namespace {
 
@@ -228,21 +229,9 @@ TEST_F(PushButtonTest, BothLooksLeaveTheirSettingsForTheNextDrawing)
         down ? button.DrawDown() : button.DrawUp();
 
         EXPECT_EQ(getcolor(), DARKGRAY);
-        fillsettingstype fill{};
-        getfillsettings(&fill);
-        EXPECT_EQ(fill.pattern, SOLID_FILL);
-        EXPECT_EQ(fill.color, down ? LIGHTGRAY : DARKGRAY);
-        linesettingstype lines{};
-        getlinesettings(&lines);
-        EXPECT_EQ(lines.linestyle, SOLID_LINE);
-        EXPECT_EQ(lines.thickness, NORM_WIDTH);
-        textsettingstype text{};
-        gettextsettings(&text);
-        EXPECT_EQ(text.font, DEFAULT_FONT);
-        EXPECT_EQ(text.direction, HORIZ_DIR);
-        EXPECT_EQ(text.charsize, 1);
-        EXPECT_EQ(text.horiz, CENTER_TEXT);
-        EXPECT_EQ(text.vert, CENTER_TEXT);
+        EXPECT_TRUE(FillIs(SOLID_FILL, down ? LIGHTGRAY : DARKGRAY));
+        EXPECT_TRUE(LineIs(SOLID_LINE, NORM_WIDTH));
+        EXPECT_TRUE(TextIs(DEFAULT_FONT, HORIZ_DIR, 1, CENTER_TEXT, CENTER_TEXT));
         // Copy mode: a dark grey line over blue stays dark grey (XOR would
         // give 1 ^ 8 = 9).
         line(0, 0, 10, 0);
