@@ -1,0 +1,45 @@
+// A file replaced whole or not at all. The new contents go to a fresh
+// temporary file in the target's folder, created exclusively under a unique
+// name (never through a link planted there), and only commit() renames it
+// over the target. Until then the target keeps its old contents; a file that
+// is destroyed or discarded without a commit leaves no temporary file behind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class ReplacementFile {
+public:
+    // Creates the temporary file beside path. When it cannot be made, ok() is
+    // false and error() holds the errno that said why.
+    explicit ReplacementFile(std::string path);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // False once anything has failed; the first failure's errno is kept.
+    bool ok() const { return error_ == 0; }
+    int error() const { return error_; }
+    // The temporary file's descriptor, -1 when there is none; for callers
+    // that write it themselves (non-blocking loops). Report their failures
+    // with fail().
+    int fd() const { return fd_; }
+    void fail(int errorNumber);
+
+    // Writes all of the bytes, retrying short writes; false on failure.
+    [[nodiscard]] bool write(const void* bytes, std::size_t count);
+    // Puts the contents on the disk and renames the file over the target. On
+    // failure the target is as it was, the temporary file is gone and the
+    // result is false.
+    [[nodiscard]] bool commit();
+    // Removes the temporary file; the target is left as it was.
+    void discard();
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string temporaryPath_;
+    int fd_ = -1;
+    int error_ = 0;
+};
