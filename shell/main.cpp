@@ -19,7 +19,8 @@ int main()
         return EXIT_FAILURE;
     }
     printerConfig.stateIndex = DEFAULT_STATE_INDEX;
-    LoadPrinterConfig(printerConfig);
+    // Without a settings file the built-in defaults stay: a first run.
+    (void)LoadPrinterConfig(printerConfig);
     // A saved setup prints at once, so its print colours are worked out now.
     if (printerConfig.setupDone != 0) {
         RestorePrintPalette();
@@ -37,7 +38,9 @@ int main()
     mouse.Reset();
     RunTitleScreen();
     if (printerConfig.setupDone != 0) {
-        SavePrinterConfig(printerConfig);
+        // A save that fails loses this run's settings without a word; on a
+        // CD-ROM drive the user has been told so.
+        (void)SavePrinterConfig(printerConfig);
     }
     return EXIT_SUCCESS;
 }

@@ -1,11 +1,9 @@
 #include "shell/printer_config.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <string>
+
+#include "platform/replacement_file.h"
 
 PrinterConfig printerConfig;
 
@@ -76,26 +74,9 @@ bool SavePrinterConfig(const PrinterConfig& config, const char* fileName)
     unsigned char bytes[PRINTER_CONFIG_BYTES];
     std::memcpy(bytes, &stored, sizeof bytes);
 
-    // The new settings go to a file of their own first; only a complete,
-    // flushed file takes the old one's place.
-    const std::string newName = std::string(fileName) + ".new";
-    const int descriptor = ::open(newName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < sizeof bytes) {
-        const ssize_t result = ::write(descriptor, bytes + written, sizeof bytes - written);
-        if (result <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(result);
-    }
-    bool saved = written == sizeof bytes && ::fsync(descriptor) == 0;
-    saved = ::close(descriptor) == 0 && saved;
-    saved = saved && std::rename(newName.c_str(), fileName) == 0;
-    if (!saved) {
-        std::remove(newName.c_str());
-    }
-    return saved;
+    // A fresh file beside the old one, created exclusively under a name of its
+    // own, takes the old one's place only once it is complete and on the disk;
+    // nothing planted in the folder is ever written through.
+    ReplacementFile file(fileName);
+    return file.write(bytes, sizeof bytes) && file.commit();
 }

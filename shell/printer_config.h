@@ -118,10 +118,11 @@ extern PrinterConfig printerConfig;
 // replaces only the leading bytes it holds, a longer one is read only for its
 // first 148. Returns false, leaving config unchanged, when the file cannot be
 // opened or read.
-bool LoadPrinterConfig(PrinterConfig& config, const char* fileName = PRINTER_CONFIG_FILE);
+[[nodiscard]] bool LoadPrinterConfig(PrinterConfig& config, const char* fileName = PRINTER_CONFIG_FILE);
 
 // Writes config to fileName with the driver numbers as zeros (they mean
-// nothing in the next run). The bytes go to a new file beside it, which then
-// replaces fileName in one step, so a failed save leaves the old file as it
-// was and leaves no new file behind. Returns false when the save failed.
-bool SavePrinterConfig(const PrinterConfig& config, const char* fileName = PRINTER_CONFIG_FILE);
+// nothing in the next run). The bytes go to a fresh file of a unique name
+// beside it, which then replaces fileName in one step, so a failed save leaves
+// the old file as it was and leaves no new file behind, and a link planted in
+// the folder is never written through. Returns false when the save failed.
+[[nodiscard]] bool SavePrinterConfig(const PrinterConfig& config, const char* fileName = PRINTER_CONFIG_FILE);

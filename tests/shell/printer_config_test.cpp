@@ -1,12 +1,13 @@
 // The settings record: its bytes, loading and saving "printer.cfg", and the
 // accessors that keep any loaded value inside the program's tables.
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,32 @@ std::set<std::string> directoryListing()
     }
     return names;
 }
+
+// Limits the size of any file this process writes while it lives. The signal
+// an oversized write would raise is ignored meanwhile, so the write fails
+// with EFBIG instead of ending the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = std::min(bytes, previous_.rlim_max);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
 
 // Each test runs in a fresh, empty current directory of its own.
 class PrinterConfigFileTest : public ::testing::Test {
@@ -229,37 +256,101 @@ TEST_F(PrinterConfigFileTest, AFailedSaveLeavesTheOldFileAndNoStrayFile)
     const Bytes old = Bytes(148, 0x42);
     struct Case {
         const char* name;
-        void (*prepare)();
         bool settingsAreDirectory;
-        std::set<std::string> listing;
+        rlim_t fileSizeLimit;  // RLIM_INFINITY: no limit
     };
     const Case cases[] = {
-        {"the settings file is a directory", [] { fs::create_directory("printer.cfg"); }, true, {"printer.cfg"}},
-        {"the new file's name is taken by a directory",
-         [] { fs::create_directory("printer.cfg.new"); },
-         false,
-         {"printer.cfg", "printer.cfg.new"}},
-        {"the disk is full", [] { fs::create_symlink("/dev/full", "printer.cfg.new"); }, false, {"printer.cfg"}},
+        {"the settings file is a directory", true, RLIM_INFINITY},
+        {"the disk fills up halfway", false, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& entry : fs::directory_iterator(fs::current_path())) {
             fs::remove_all(entry.path());
         }
-        if (!c.settingsAreDirectory) {
+        if (c.settingsAreDirectory) {
+            fs::create_directory("printer.cfg");
+        } else {
             writeFile("printer.cfg", old);
         }
-        c.prepare();
 
         PrinterConfig config;
         config.setupDone = 1;
-        EXPECT_FALSE(SavePrinterConfig(config));
-        EXPECT_EQ(directoryListing(), c.listing);
+        bool saved = true;
+        {
+            // A file size limit fails the write as a full disk does (EFBIG in
+            // place of ENOSPC), root or not.
+            const FileSizeLimit limit(c.fileSizeLimit);
+            saved = SavePrinterConfig(config);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(directoryListing(), std::set<std::string>{"printer.cfg"});
         if (c.settingsAreDirectory) {
             EXPECT_TRUE(fs::is_directory("printer.cfg"));
         } else {
             EXPECT_EQ(readFile("printer.cfg"), old);
         }
+    }
+}
+
+TEST_F(PrinterConfigFileTest, SavingNeverWritesThroughAPlantedLink)
+{
+    // Whatever another user planted in a shared folder, at the name the save
+    // used to write first or at the settings file itself, only printer.cfg
+    // changes, and it ends up a file of our own holding the whole record.
+    const fs::path outside = directory_ / "elsewhere" / "theirs";
+    const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& outside);
+        bool outsideExists;
+        std::set<std::string> listing;
+    };
+    const Case cases[] = {
+        {"a link to another file at printer.cfg.new",
+         [](const fs::path& target) { fs::create_symlink(target, "printer.cfg.new"); },
+         true,
+         {"printer.cfg", "printer.cfg.new"}},
+        {"a link to nothing yet at printer.cfg.new",
+         [](const fs::path& target) { fs::create_symlink(target, "printer.cfg.new"); },
+         false,
+         {"printer.cfg", "printer.cfg.new"}},
+        {"a directory at printer.cfg.new",
+         [](const fs::path&) { fs::create_directory("printer.cfg.new"); },
+         false,
+         {"printer.cfg", "printer.cfg.new"}},
+        {"a link to another file at printer.cfg",
+         [](const fs::path& target) { fs::create_symlink(target, "printer.cfg"); },
+         true,
+         {"printer.cfg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+            fs::remove_all(entry.path());
+        }
+        fs::create_directory(outside.parent_path());
+        if (c.outsideExists) {
+            writeFile(outside, theirs);
+        }
+        c.plant(outside);
+
+        PrinterConfig config;
+        config.setupDone = 1;
+        ASSERT_TRUE(SavePrinterConfig(config));
+
+        Bytes expected = defaultBytes();
+        putWord(expected, 124, 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("printer.cfg")));
+        EXPECT_EQ(readFile("printer.cfg"), expected);
+        if (c.outsideExists) {
+            EXPECT_EQ(readFile(outside), theirs);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+        }
+        std::set<std::string> listing = c.listing;
+        listing.insert("elsewhere");
+        EXPECT_EQ(directoryListing(), listing);
     }
 }
 
