@@ -17,6 +17,21 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
+// No measure of a font may go beyond this many font units either way. Glyph
+// coordinates are the letters ' ' to '~', -50 to 44 units, so a real font
+// stays far inside; the limit keeps every sum and scaled size of a font's
+// measures inside an int, whatever a damaged or crafted font file holds.
+constexpr int MAX_FONT_UNITS = 255;
+
+// Glyph coordinates are printable ASCII letters; anything else is damage.
+constexpr char FIRST_COORDINATE = ' ';
+constexpr char LAST_COORDINATE = '~';
+
+bool isCoordinate(char letter)
+{
+    return letter >= FIRST_COORDINATE && letter <= LAST_COORDINATE;
+}
+
 bool parseInt(std::string_view s, int& value)
 {
     s = trim(s);
@@ -78,14 +93,15 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view text)
             ok = parseDouble(value, font.scale_) && font.scale_ > 0.0 && font.scale_ < 100.0;
             haveScale = ok;
         } else if (key == "baseline") {
-            ok = parseInt(value, font.baseline_);
+            ok = parseInt(value, font.baseline_) && font.baseline_ >= -MAX_FONT_UNITS &&
+                 font.baseline_ <= MAX_FONT_UNITS;
         } else if (key == "cap") {
-            ok = parseInt(value, font.cap_) && font.cap_ > 0;
+            ok = parseInt(value, font.cap_) && font.cap_ > 0 && font.cap_ <= MAX_FONT_UNITS;
             haveCap = ok;
         } else if (key == "descent") {
-            ok = parseInt(value, font.descent_) && font.descent_ >= 0;
+            ok = parseInt(value, font.descent_) && font.descent_ >= 0 && font.descent_ <= MAX_FONT_UNITS;
         } else if (key == "height") {
-            ok = parseInt(value, font.height_) && font.height_ > 0;
+            ok = parseInt(value, font.height_) && font.height_ > 0 && font.height_ <= MAX_FONT_UNITS;
             haveHeight = ok;
         } else if (key == "glyphs") {
             ok = parseInt(value, nextCode) && nextCode >= 0 && nextCode < 256;
@@ -122,6 +138,9 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view text)
             }
             data.append(more);
         }
+        if (!isCoordinate(data[0]) || !isCoordinate(data[1])) {
+            return std::nullopt;
+        }
         StrokeGlyph& glyph = font.glyphs_[static_cast<std::size_t>(nextCode)];
         glyph.present = true;
         glyph.left = data[0] - 'R';
@@ -134,7 +153,7 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view text)
                 penUp = true;
                 continue;
             }
-            if (cx < ' ' || cy < ' ') {
+            if (!isCoordinate(cx) || !isCoordinate(cy)) {
                 return std::nullopt;
             }
             glyph.points.push_back({static_cast<std::int8_t>(cx - 'R'), static_cast<std::int8_t>(cy - 'R'), penUp});

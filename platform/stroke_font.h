@@ -12,6 +12,11 @@
 //   cap C          height of a capital letter above the baseline
 //   descent D      depth of descenders below the baseline
 //   height H       what textheight reports; at least cap + descent
+//
+// A font whose header or glyph records fall outside these rules is refused
+// whole: scale between 0 and 100 (neither included), cap and height 1 to 255,
+// descent 0 to 255, baseline -255 to 255, and every coordinate letter a
+// printable ASCII character (' ' to '~').
 #pragma once
 
 #include <array>
@@ -37,7 +42,8 @@ struct StrokeGlyph {
 
 class StrokeFont {
 public:
-    static std::optional<StrokeFont> parse(std::string_view text);
+    // The font the text describes, or nothing when it is not a valid font.
+    [[nodiscard]] static std::optional<StrokeFont> parse(std::string_view text);
 
     const std::string& name() const { return name_; }
     double scale() const { return scale_; }

@@ -2,12 +2,16 @@
 // and the loading of font files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "tests/platform/graphics_test_support.h"
 
@@ -496,6 +500,60 @@ TEST_F(FontFileTest, ACorruptFontFileFallsBackToTheBitmapFont)
         EXPECT_EQ(text.font, DEFAULT_FONT);
         EXPECT_EQ(text.charsize, 1);
         EXPECT_EQ(textheight("H"), 8);
+    }
+}
+
+TEST_F(FontFileTest, AFontFileWithMeasuresOutOfRangeIsRefusedAndTextStillDraws)
+{
+    const std::string shipped = shippedBoldFont();
+    ASSERT_FALSE(shipped.empty());
+    // The shipped font with some of its header lines changed.
+    auto crafted = [&](std::initializer_list<std::pair<std::string, std::string>> lines) {
+        std::string font = shipped;
+        for (const auto& [key, value] : lines) {
+            const std::size_t start = font.find("\n" + key + " ");
+            EXPECT_NE(start, std::string::npos) << key;
+            const std::size_t end = font.find('\n', start + 1);
+            font.replace(start, end - start, "\n" + key + " " + value);
+        }
+        return font;
+    };
+    struct Case {
+        const char* what;
+        std::string font;
+    };
+    const Case cases[] = {
+        {"the largest cap with a descent of 1", crafted({{"cap", "2147483647"}, {"descent", "1"}})},
+        {"the smallest baseline", crafted({{"baseline", "-2147483648"}})},
+        {"cap and height far beyond any glyph", crafted({{"cap", "100000"}, {"height", "100000"}})},
+    };
+    // The 8 x 8 font at size 1 on a cleared screen: what each refused font
+    // must leave the text looking like.
+    const Picture expected = drawnBy([] {
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        outtextxy(100, 100, "PLATE");
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A library of its own per case, so that a font one case let in
+        // cannot stand in for the next case's file.
+        gfx::GraphicsContext fresh;
+        gfx::ScopedGraphicsContext freshScope(fresh);
+        registerbgidriver(&EGAVGA_driver);
+        openScreen();
+        writeFontFile(c.font);
+        settextstyle(BOLD_FONT, HORIZ_DIR, 6);
+        EXPECT_EQ(graphresult(), grInvalidFont);
+        textsettingstype text{};
+        gettextsettings(&text);
+        EXPECT_EQ(text.font, DEFAULT_FONT);
+        EXPECT_EQ(text.charsize, 1);
+
+        cleardevice();
+        outtextxy(100, 100, "PLATE");
+        Picture drawn(640, 480);
+        std::copy(fresh.device->pixels, fresh.device->pixels + drawn.pixels.size(), drawn.pixels.begin());
+        EXPECT_TRUE(samePicture(drawn, expected));
     }
 }
 
