@@ -3,6 +3,7 @@
 #include <array>
 
 #include "plate/screen_plate.h"
+#include "plate/state_table.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 #include "pressroom/press_room.h"
@@ -81,6 +82,7 @@ struct MainScreen {
     void Redraw();
     void DrawPlateFromFields();
     void Rebuild();
+    void RebuildWithoutStateWindow();
 };
 
 void MainScreen::Redraw()
@@ -123,12 +125,28 @@ void MainScreen::Rebuild()
     DrawPlateFromFields();
 }
 
+// As Rebuild, after a print job that printed nothing: a State text that names
+// no state has just had its window answered, so the plate area stays blue
+// rather than the window coming a second time.
+void MainScreen::RebuildWithoutStateWindow()
+{
+    const char* state = fields[0].Text();
+    if (state[0] == '\0' || FindState(state) >= 0) {
+        Rebuild();
+        return;
+    }
+    setfillstyle(SOLID_FILL, BLUE);
+    bar(0, 0, screenMaxX, screenMaxY);
+}
+
 }  // namespace
 
 void RunMainScreen()
 {
     int focus = 0;
     bool redraw = true;
+    // Set when the first PRINT of a run opened the press room before printing.
+    bool pressRoomBeforePrint = false;
     const int lastField = FIELD_COUNT - 1;
 
     MainScreen screen;
@@ -211,6 +229,7 @@ void RunMainScreen()
                             if (printerConfig.setupDone == 0) {
                                 RunPressRoom();
                                 printerConfig.setupDone = 1;
+                                pressRoomBeforePrint = true;
                             }
                             break;
                         case SHOW_PLATE:
@@ -251,16 +270,26 @@ void RunMainScreen()
                 screen.DrawPlateFromFields();
                 focus = 0;
                 break;
-            case PRINT_ACTION:
+            case PRINT_ACTION: {
                 // The job comes back with the screen re-entered and blank; a State
-                // text that names no state prints nothing and leaves the screen.
-                if (RunPrintJob(screen.fields[0].Text(), screen.fields[1].Text(), screen.fields[2].Text(),
-                                screen.fields[3].Text(), screen.fields[4].Text(), screen.fields[5].Text())) {
+                // text that names no state prints nothing and leaves the screen
+                // as it was, the window it showed put back. After the press room
+                // that is the press room's picture, so the main screen is
+                // rebuilt then too.
+                const bool printed =
+                    RunPrintJob(screen.fields[0].Text(), screen.fields[1].Text(), screen.fields[2].Text(),
+                                screen.fields[3].Text(), screen.fields[4].Text(), screen.fields[5].Text());
+                if (printed) {
                     screen.Rebuild();
                     redraw = true;
+                } else if (pressRoomBeforePrint) {
+                    screen.RebuildWithoutStateWindow();
+                    redraw = true;
                 }
+                pressRoomBeforePrint = false;
                 focus = 0;
                 break;
+            }
             case PRINTER_SETUP_ACTION:
                 screen.Rebuild();
                 redraw = true;

@@ -269,6 +269,34 @@ TEST(MainScreenTest, OnlyThePrintOfARunWithoutASetupOpensThePressRoom)
     }
 }
 
+TEST(MainScreenTest, APrintRefusedForItsStateAfterThePressRoomRebuildsTheScreen)
+{
+    Session session;
+    session.pc.host.setKeepAllFrames(true);
+    // The first PRINT of the run opens the press room (Enter leaves it); the
+    // State text names no state, so the job shows its window (a space
+    // dismisses it) and prints nothing.
+    session.keys("zz").click(PRINT_BUTTON).keys("\r").keys(" ");
+    // The rebuilt screen puts the pointer back at (450, 90): QUIT is clicked
+    // once that is done.
+    session.pc.host.wait(1000);
+    session.quit().run();
+
+    const auto& frames = session.pc.host.allFrames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const auto& frame) {
+        return frame.size() == 640u * 480u && frame[5 * 640 + 5] == CYAN && frame[110 * 640 + 300] == RED;
+    })) << "the invalid-state window over the press room";
+    EXPECT_EQ(printerConfig.setupDone, 1);
+    EXPECT_EQ(printerConfig.stateIndex, NO_PLATE_YET) << "no plate was drawn";
+    // The main screen, not the press room: blue where the press room was cyan,
+    // the panel and PRINT at rest; the plate area blue, as no state is named.
+    EXPECT_EQ(session.pixel(5, 5), BLUE);
+    EXPECT_EQ(session.pixel(150, 10), DARKGRAY) << "the panel";
+    EXPECT_EQ(session.pixel(530, 23), WHITE) << "PRINT at rest";
+    EXPECT_GT(session.count(WHITE, 170, 21, 217, 28), 20) << "State:";
+    EXPECT_EQ(session.count(BLUE, 15, 175, 624, 441), 610 * 267) << "the plate area";
+}
+
 TEST(MainScreenTest, AButtonIsChosenOnlyByAReleaseOverIt)
 {
     struct Case {
