@@ -47,7 +47,7 @@ public:
         format.colorMask = 0xFF;
         return grOk;
     }
-    void printPage(const PageRaster&) override {}
+    ports::PageResult printPage(const PageRaster&) override { return {}; }
 };
 
 std::unique_ptr<PrinterDriver> makeBenchPage()

@@ -68,20 +68,22 @@ public:
         return 0;  // grOk
     }
 
-    void printPage(const PageRaster& page) override
+    ports::PageResult printPage(const PageRaster& page) override
     {
         const std::optional<PictureTarget> target = ReadPictureTarget();
         if (!target || !plainFileName(target->name) || target->width <= 0 || target->height <= 0 ||
             target->width > 0x7FFF || target->height > 0x7FFF ||
             (target->colors != 2 && target->colors != 16 && target->colors != 256)) {
-            return;
+            // Without a usable settings file there is no picture to write;
+            // the program could not write the file, or something else did.
+            return {ports::PageOutcome::Failed, ports::SinkError::OpenFailed, PRINTER_SETTINGS_FILE};
         }
         ports::Route route;
         route.kind = ports::Route::Kind::File;
         route.path = target->name;
         const std::unique_ptr<ports::OutputSink> sink = ports::openRoute(route);
         writePcx(page, *target, *sink);
-        sink->finish();
+        return sink->finish();
     }
 
 private:
@@ -126,9 +128,9 @@ private:
                                      static_cast<std::size_t>(x)]
                        : 0;
         };
-        for (int y = 0; y < target.height && !sink.failed(); ++y) {
-            if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && ports::abortRequested()) {
-                return;  // the file is left short on purpose: the user stopped it
+        for (int y = 0; y < target.height && !sink.stopped(); ++y) {
+            if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && sink.checkAbort()) {
+                return;  // the old picture stays: a picture is replaced only when whole
             }
             encoded.clear();
             for (int plane = 0; plane < planes; ++plane) {

@@ -85,11 +85,11 @@ public:
         return grOk;
     }
 
-    void printPage(const PageRaster& page) override
+    ports::PageResult printPage(const PageRaster& page) override
     {
         const std::unique_ptr<ports::OutputSink> sink = ports::openPort(modeCode_);
         writePage(page, *sink);
-        sink->finish();
+        return sink->finish();
     }
 
 private:
@@ -126,8 +126,13 @@ private:
         const int bandRows = pins * mode_.rowPasses;
         std::vector<std::uint8_t> data;
         int pendingFeed = 0;
-        for (int bandTop = 0; bandTop < sheet.rows() && !sink.failed(); bandTop += bandRows) {
-            if (ports::abortRequested()) {
+        bool printedAny = false;
+        for (int bandTop = 0; bandTop < sheet.rows() && !sink.stopped(); bandTop += bandRows) {
+            if (sink.checkAbort()) {
+                if (!printedAny) {
+                    sink.dropPage();  // nothing printed yet: no blank sheet
+                    return;
+                }
                 break;  // the page is still ejected
             }
             for (int pass = 0; pass < mode_.rowPasses; ++pass) {
@@ -154,6 +159,7 @@ private:
                     sink.put(static_cast<std::uint8_t>(usedColumns >> 8));
                     sink.write(data.data(), static_cast<std::size_t>(usedColumns * bytesPerColumn));
                     sink.put(CR);
+                    printedAny = true;
                 }
                 pendingFeed += pass + 1 < mode_.rowPasses ? mode_.feedBetweenPasses : mode_.feedAfterBand;
             }

@@ -76,6 +76,7 @@ struct GraphicsContext {
     std::array<std::optional<StrokeFont>, 11> fonts{};
 
     std::unique_ptr<Device> device;  // null while no driver is open
+    ports::PageResult lastPage;      // what became of the last printer page closed
     int result = grOk;
 
     // Drawing state (reset by graphdefaults).

@@ -43,7 +43,8 @@ class PageDevice final : public Device {
 public:
     PageDevice(std::unique_ptr<PrinterDriver> driver, const PageFormat& format)
         : driver_(std::move(driver)),
-          raster_(static_cast<std::size_t>(format.widthPx) * static_cast<std::size_t>(format.heightPx), 0)
+          raster_(static_cast<std::size_t>(format.widthPx) * static_cast<std::size_t>(format.heightPx),
+                  static_cast<std::uint8_t>(format.paperColor & format.colorMask))
     {
         widthPx = format.widthPx;
         heightPx = format.heightPx;
@@ -56,7 +57,12 @@ public:
 
     void finish() override
     {
-        driver_->printPage(PageRaster{raster_.data(), widthPx, heightPx});
+        // No exception leaves a page: a driver that throws has failed it.
+        try {
+            graphicsContext().lastPage = driver_->printPage(PageRaster{raster_.data(), widthPx, heightPx});
+        } catch (...) {
+            graphicsContext().lastPage = {ports::PageOutcome::Failed, ports::SinkError::WriteFailed, {}};
+        }
     }
 
 private:
@@ -306,6 +312,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver)
             context.savedVideoMode = context.video.mode();
         }
         context.device = std::move(page);
+        context.lastPage = {};
     } else {
         gfx::failInit(context, graphdriver, grInvalidDriver);
         return;
@@ -325,6 +332,11 @@ void closegraph()
     if (context.videoModeGuard != VIDEO_MODE_HELD) {
         context.video.setMode(context.savedVideoMode);
     }
+}
+
+const ports::PageResult& lastPageResult()
+{
+    return graphicsContext().lastPage;
 }
 
 int graphresult()

@@ -147,10 +147,11 @@ public:
         format.yasp = 10000;
         format.maxColor = mode_.maxColor;
         format.colorMask = mode_.colorMask;
+        format.paperColor = static_cast<std::uint8_t>(paperColor());
         return grOk;
     }
 
-    void printPage(const PageRaster& page) override
+    ports::PageResult printPage(const PageRaster& page) override
     {
         const std::unique_ptr<ports::OutputSink> sink = ports::openPort(modeCode_);
         // Zero data is white except in the PaintJet's 3- and 4-plane palettes.
@@ -158,11 +159,15 @@ public:
         const int compression = model_ == Model::DeskJet500 || model_ == Model::DeskJet500Color ? 2 : 0;
         PclWriter writer(*sink, compression, zeroIsWhite);
         writeHeader(writer);
-        writeRaster(page, writer, *sink);
-        writer.command("*rB");
-        sink->put(static_cast<std::uint8_t>(FORM_FEED));
-        writer.command("E");
-        sink->finish();
+        const int rowsSent = writeRaster(page, writer, *sink);
+        if (sink->aborted() && rowsSent == 0) {
+            sink->dropPage();  // nothing printed yet: no blank sheet
+        } else {
+            writer.command("*rB");
+            sink->put(static_cast<std::uint8_t>(FORM_FEED));
+            writer.command("E");
+        }
+        return sink->finish();
     }
 
 private:
@@ -207,6 +212,18 @@ private:
         writer.command("*r1A");
     }
 
+    // Unprinted paper: white in the colour numbering of the mode. Where one
+    // plane prints ink everywhere but one colour, that colour; in the
+    // PaintJet's palettes the colour whose bits are all set (white); in the
+    // DeskJets' numbering 0.
+    int paperColor() const
+    {
+        if (mode_.pageColor >= 0) {
+            return mode_.pageColor;
+        }
+        return model_ == Model::PaintJet ? mode_.maxColor : 0;
+    }
+
     // Plane bits of a colour number (bit k for plane k).
     int planeBits(std::uint8_t color) const
     {
@@ -220,7 +237,8 @@ private:
         return masked != 0 ? 1 : 0;
     }
 
-    void writeRaster(const PageRaster& page, PclWriter& writer, ports::OutputSink& sink) const
+    // The rows sent before the page ended or was stopped.
+    int writeRaster(const PageRaster& page, PclWriter& writer, ports::OutputSink& sink) const
     {
         const int width = landscape_ ? page.heightPx : page.widthPx;
         const int height = landscape_ ? page.widthPx : page.heightPx;
@@ -228,8 +246,9 @@ private:
         std::vector<std::vector<std::uint8_t>> planes(static_cast<std::size_t>(mode_.planes),
                                                       std::vector<std::uint8_t>(rowBytes));
         const auto stride = static_cast<std::size_t>(page.widthPx);
-        for (int y = 0; y < height && !sink.failed(); ++y) {
-            if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && ports::abortRequested()) {
+        int y = 0;
+        for (; y < height && !sink.stopped(); ++y) {
+            if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && sink.checkAbort()) {
                 break;  // the page still ends properly
             }
             for (auto& plane : planes) {
@@ -255,6 +274,7 @@ private:
                 writer.plane(planes[static_cast<std::size_t>(p)], p + 1 == mode_.planes ? 'W' : 'V');
             }
         }
+        return y;
     }
 
     Model model_;

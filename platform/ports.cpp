@@ -1,6 +1,7 @@
 #include "platform/ports.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -9,12 +10,15 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/pc.h"
+#include "platform/replacement_file.h"
 
 namespace ports {
 
@@ -69,7 +73,8 @@ std::string_view trim(std::string_view text)
 std::optional<Route> parseLine(std::string_view line, Port port)
 {
     line = trim(line);
-    if (line.empty() || line.front() == '#') {
+    // A path or word cut short at a NUL byte would name another file.
+    if (line.empty() || line.front() == '#' || line.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
     const std::vector<std::string> words = splitWords(line);
@@ -100,100 +105,309 @@ std::optional<Route> parseLine(std::string_view line, Port port)
     return route;
 }
 
+// --- Waiting for a destination ---------------------------------------------
+
+// How long one wait for a destination sleeps before it looks at the keyboard
+// again; Esc is seen within about this time.
+constexpr int WAIT_SLICE_MS = 20;
+// How long a command stopped with SIGTERM has before it is killed.
+constexpr int STOP_GRACE_MS = 1000;
+
+int stallLimit = DEFAULT_STALL_LIMIT_MS;
+
+using Clock = std::chrono::steady_clock;
+
+enum class Wait { Ready, Aborted, Stalled };
+
+bool stalledSince(Clock::time_point lastProgress)
+{
+    return Clock::now() - lastProgress >= std::chrono::milliseconds(stallLimit);
+}
+
+// Waits until fd takes bytes, the user presses Esc or the destination has
+// taken nothing since lastProgress for the stall limit.
+Wait waitWritable(int fd, Clock::time_point lastProgress)
+{
+    for (;;) {
+        pollfd entry{fd, POLLOUT, 0};
+        const int ready = ::poll(&entry, 1, WAIT_SLICE_MS);
+        if (ready > 0) {
+            return Wait::Ready;  // writable, or an error the next write reports
+        }
+        if (abortRequested()) {
+            return Wait::Aborted;
+        }
+        if (stalledSince(lastProgress)) {
+            return Wait::Stalled;
+        }
+    }
+}
+
+SinkError errorFromErrno(int errorNumber, SinkError otherwise)
+{
+    return errorNumber == ENOSPC || errorNumber == EDQUOT ? SinkError::DiskFull : otherwise;
+}
+
+// Blocks SIGPIPE while it lives, and takes back one that a write to a reader
+// that went away raised, so that a printer or program that quits early
+// cannot take the program down.
+class PipeSignalBlock {
+public:
+    PipeSignalBlock()
+    {
+        sigemptyset(&pipeSignal_);
+        sigaddset(&pipeSignal_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
+        sigpending(&pendingBefore_);
+    }
+    ~PipeSignalBlock()
+    {
+        sigset_t pendingNow;
+        sigpending(&pendingNow);
+        if (sigismember(&pendingNow, SIGPIPE) != 0 && sigismember(&pendingBefore_, SIGPIPE) == 0) {
+            const timespec noWait{0, 0};
+            while (sigtimedwait(&pipeSignal_, nullptr, &noWait) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    PipeSignalBlock(const PipeSignalBlock&) = delete;
+    PipeSignalBlock& operator=(const PipeSignalBlock&) = delete;
+
+private:
+    sigset_t pipeSignal_{};
+    sigset_t previous_{};
+    sigset_t pendingBefore_{};
+};
+
+std::string baseName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // --- Sinks -------------------------------------------------------------------
 
 class FailedSink final : public OutputSink {
 public:
-    FailedSink() { fail(SinkError::OpenFailed); }
+    FailedSink(std::string destination, SinkError error) : OutputSink(std::move(destination)) { fail(error); }
 
 protected:
     bool send(const std::uint8_t*, std::size_t) override { return false; }
-    SinkError close() override { return SinkError::None; }
+    void close(bool) override {}
 };
 
-bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
+// A file replaced whole when the page is complete.
 class FileSink final : public OutputSink {
 public:
-    explicit FileSink(int fd) : fd_(fd) {}
-    ~FileSink() override { finish(); }
-
-protected:
-    bool send(const std::uint8_t* bytes, std::size_t count) override { return writeAll(fd_, bytes, count); }
-    SinkError close() override
+    explicit FileSink(const std::string& path) : OutputSink(baseName(path)), file_(path)
     {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? SinkError::None : SinkError::WriteFailed;
+        if (!file_.ok()) {
+            fail(errorFromErrno(file_.error(), SinkError::OpenFailed));
+        }
     }
-
-private:
-    int fd_;
-};
-
-// A program reading the data on its standard input. A program that quits
-// early must not take this one down with SIGPIPE: the signal is blocked while
-// writing and a pending one is taken back.
-class CommandSink final : public OutputSink {
-public:
-    CommandSink(pid_t pid, int fd) : pid_(pid), fd_(fd) {}
-    ~CommandSink() override { finish(); }
+    ~FileSink() override { abandon(); }
 
 protected:
     bool send(const std::uint8_t* bytes, std::size_t count) override
     {
-        sigset_t pipeSignal;
-        sigset_t previous;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-        sigset_t pendingBefore;
-        sigpending(&pendingBefore);
-        const bool ok = writeAll(fd_, bytes, count);
-        if (!ok && errno == EPIPE && !sigismember(&pendingBefore, SIGPIPE)) {
-            const timespec noWait{0, 0};
-            while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
-            }
+        if (!file_.write(bytes, count)) {
+            fail(errorFromErrno(file_.error(), SinkError::WriteFailed));
+            return false;
         }
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        return ok;
+        return true;
     }
 
-    SinkError close() override
+    void close(bool complete) override
     {
-        ::close(fd_);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0) {
-            if (errno != EINTR) {
-                return SinkError::CommandFailed;
-            }
+        // A file holds whole pages only: an aborted one leaves the old file.
+        if (!complete || failed() || aborted()) {
+            file_.discard();
+        } else if (!file_.commit()) {
+            fail(errorFromErrno(file_.error(), SinkError::WriteFailed));
         }
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? SinkError::None : SinkError::CommandFailed;
     }
 
 private:
+    ReplacementFile file_;
+};
+
+// A non-blocking descriptor: a device, or a program's input pipe. A write
+// that finds it full waits for it with the window alive.
+class StreamSink : public OutputSink {
+protected:
+    StreamSink(std::string destination, SinkError writeError)
+        : OutputSink(std::move(destination)), writeError_(writeError)
+    {
+    }
+
+    bool send(const std::uint8_t* bytes, std::size_t count) override
+    {
+        const PipeSignalBlock noSignal;
+        Clock::time_point lastProgress = Clock::now();
+        while (count > 0) {
+            const ssize_t written = ::write(fd_, bytes, count);
+            if (written > 0) {
+                bytes += written;
+                count -= static_cast<std::size_t>(written);
+                lastProgress = Clock::now();
+                continue;
+            }
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                fail(errorFromErrno(errno, writeError_));
+                return false;
+            }
+            switch (waitWritable(fd_, lastProgress)) {
+            case Wait::Ready: break;
+            case Wait::Aborted: stopByUser(); return false;
+            case Wait::Stalled: fail(SinkError::NotResponding); return false;
+            }
+        }
+        return true;
+    }
+
+    void closeDescriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+    int fd_ = -1;
+
+private:
+    SinkError writeError_;
+};
+
+class DeviceSink final : public StreamSink {
+public:
+    // Opens the device, waiting while it is not ready (ENXIO: a FIFO with no
+    // reader, a port with nothing behind it).
+    explicit DeviceSink(const std::string& path) : StreamSink(baseName(path), SinkError::WriteFailed)
+    {
+        const Clock::time_point start = Clock::now();
+        for (;;) {
+            fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd_ >= 0) {
+                return;
+            }
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno != ENXIO) {
+                fail(SinkError::OpenFailed);
+                return;
+            }
+            ::poll(nullptr, 0, WAIT_SLICE_MS);
+            if (abortRequested()) {
+                stopByUser();
+                return;
+            }
+            if (stalledSince(start)) {
+                fail(SinkError::NotResponding);
+                return;
+            }
+        }
+    }
+    ~DeviceSink() override { abandon(); }
+
+protected:
+    void close(bool) override
+    {
+        if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR && !failed() && !dropping()) {
+            fail(errorFromErrno(errno, SinkError::WriteFailed));
+        }
+        fd_ = -1;
+    }
+};
+
+// A program reading the page on its standard input.
+class CommandSink final : public StreamSink {
+public:
+    CommandSink(std::string program, pid_t pid, int fd) : StreamSink(std::move(program), SinkError::CommandFailed), pid_(pid)
+    {
+        fd_ = fd;
+        // A larger pipe lets a program that reads in bursts keep up with fewer
+        // waits; where the system refuses, the default size does.
+        (void)::fcntl(fd_, F_SETPIPE_SZ, PIPE_BYTES);
+    }
+    ~CommandSink() override { abandon(); }
+
+protected:
+    void close(bool complete) override
+    {
+        closeDescriptor();
+        if (!complete || dropping()) {
+            stop();
+            return;
+        }
+        // The program may take its time after its input ends (a spooler
+        // handing the job on); the window stays up and Esc stops it. After
+        // an Esc that already stopped the page it gets a moment, no more.
+        const Clock::time_point inputClosed = Clock::now();
+        for (;;) {
+            int status = 0;
+            const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+            if (ended == pid_) {
+                pid_ = -1;
+                if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && !aborted()) {
+                    fail(SinkError::CommandFailed);
+                }
+                return;
+            }
+            if (ended < 0 && errno != EINTR) {
+                pid_ = -1;
+                fail(SinkError::CommandFailed);
+                return;
+            }
+            ::poll(nullptr, 0, WAIT_SLICE_MS);
+            const bool givenUp =
+                aborted() && Clock::now() - inputClosed >= std::chrono::milliseconds(STOP_GRACE_MS);
+            if (givenUp || abortRequested()) {
+                stopByUser();
+                stop();
+                return;
+            }
+        }
+    }
+
+private:
+    static constexpr int PIPE_BYTES = 1 << 20;
+
+    // Ends the program: asked first, then killed; always reaped.
+    void stop()
+    {
+        if (pid_ <= 0) {
+            return;
+        }
+        ::kill(pid_, SIGTERM);
+        const Clock::time_point asked = Clock::now();
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (Clock::now() - asked >= std::chrono::milliseconds(STOP_GRACE_MS)) {
+                ::kill(pid_, SIGKILL);
+                while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+                }
+                break;
+            }
+            ::poll(nullptr, 0, 10);
+        }
+        pid_ = -1;
+    }
+
     pid_t pid_;
-    int fd_;
 };
 
 std::unique_ptr<OutputSink> openCommand(const std::vector<std::string>& words)
 {
+    const std::string program = words.empty() ? std::string() : baseName(words.front());
+    const auto failed = [&] { return std::make_unique<FailedSink>(program, SinkError::CommandFailed); };
     if (words.empty()) {
-        return std::make_unique<FailedSink>();
+        return failed();
     }
     // Everything the child needs is made before fork: after it only
     // async-signal-safe calls are allowed.
@@ -206,12 +420,12 @@ std::unique_ptr<OutputSink> openCommand(const std::vector<std::string>& words)
     int dataPipe[2];
     int execPipe[2];  // carries errno when exec fails; closed by a successful exec
     if (pipe2(dataPipe, O_CLOEXEC) != 0) {
-        return std::make_unique<FailedSink>();
+        return failed();
     }
     if (pipe2(execPipe, O_CLOEXEC) != 0) {
         ::close(dataPipe[0]);
         ::close(dataPipe[1]);
-        return std::make_unique<FailedSink>();
+        return failed();
     }
     const pid_t pid = fork();
     if (pid == 0) {
@@ -227,7 +441,7 @@ std::unique_ptr<OutputSink> openCommand(const std::vector<std::string>& words)
     if (pid < 0) {
         ::close(dataPipe[1]);
         ::close(execPipe[0]);
-        return std::make_unique<FailedSink>();
+        return failed();
     }
     int childError = 0;
     ssize_t got = 0;
@@ -240,9 +454,11 @@ std::unique_ptr<OutputSink> openCommand(const std::vector<std::string>& words)
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        return std::make_unique<FailedSink>();
+        return failed();
     }
-    return std::make_unique<CommandSink>(pid, dataPipe[1]);
+    const int flags = ::fcntl(dataPipe[1], F_GETFL);
+    ::fcntl(dataPipe[1], F_SETFL, flags | O_NONBLOCK);
+    return std::make_unique<CommandSink>(program, pid, dataPipe[1]);
 }
 
 }  // namespace
@@ -279,9 +495,19 @@ Route routeFor(Port port, const char* configPath)
 
 // --- OutputSink ----------------------------------------------------------------
 
+int stallLimitMs()
+{
+    return stallLimit;
+}
+
+void setStallLimitMs(int limitMs)
+{
+    stallLimit = std::max(limitMs, 0);
+}
+
 bool OutputSink::write(const void* bytes, std::size_t count)
 {
-    if (failed() || finished_) {
+    if (stopped() || finished_) {
         return false;
     }
     const auto* data = static_cast<const std::uint8_t*>(bytes);
@@ -292,26 +518,49 @@ bool OutputSink::write(const void* bytes, std::size_t count)
     return true;
 }
 
-bool OutputSink::flush()
+bool OutputSink::checkAbort()
 {
-    if (!failed() && !buffer_.empty() && !send(buffer_.data(), buffer_.size())) {
-        fail(SinkError::WriteFailed);
+    if (!aborted_ && !finished_ && abortRequested()) {
+        aborted_ = true;
     }
-    buffer_.clear();
-    return !failed();
+    return aborted_;
 }
 
-SinkError OutputSink::finish()
+void OutputSink::dropPage()
+{
+    aborted_ = true;
+    dropping_ = true;
+    buffer_.clear();
+}
+
+bool OutputSink::flush()
+{
+    if (!stopped() && !buffer_.empty()) {
+        (void)send(buffer_.data(), buffer_.size());
+    }
+    buffer_.clear();
+    return !stopped();
+}
+
+PageResult OutputSink::finish()
 {
     if (!finished_) {
         flush();
         finished_ = true;
-        const SinkError closed = close();
-        if (closed != SinkError::None) {
-            fail(closed);
-        }
+        close(!failed() && !dropping_);
+        result_.destination = destination_;
+        result_.error = error_;
+        result_.outcome = failed() ? PageOutcome::Failed : aborted_ ? PageOutcome::Aborted : PageOutcome::Printed;
     }
-    return error_;
+    return result_;
+}
+
+void OutputSink::abandon()
+{
+    if (!finished_) {
+        dropPage();
+        (void)finish();
+    }
 }
 
 void OutputSink::fail(SinkError error)
@@ -321,23 +570,32 @@ void OutputSink::fail(SinkError error)
     }
 }
 
+void OutputSink::stopByUser()
+{
+    aborted_ = true;
+    dropping_ = true;
+    buffer_.clear();
+}
+
 std::unique_ptr<OutputSink> openRoute(const Route& route)
 {
     switch (route.kind) {
     case Route::Kind::File:
+        return std::make_unique<FileSink>(route.path);
     case Route::Kind::Device: {
-        const int flags = route.kind == Route::Kind::File ? O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC
-                                                           : O_WRONLY | O_CLOEXEC;
-        const int fd = route.path.empty() ? -1 : ::open(route.path.c_str(), flags, 0666);
-        if (fd < 0) {
-            return std::make_unique<FailedSink>();
+        struct stat status {};
+        if (route.path.empty() || ::stat(route.path.c_str(), &status) != 0) {
+            return std::make_unique<FailedSink>(baseName(route.path), SinkError::OpenFailed);
         }
-        return std::make_unique<FileSink>(fd);
+        if (S_ISREG(status.st_mode)) {
+            return std::make_unique<FileSink>(route.path);
+        }
+        return std::make_unique<DeviceSink>(route.path);
     }
     case Route::Kind::Command:
         return openCommand(route.words);
     }
-    return std::make_unique<FailedSink>();
+    return std::make_unique<FailedSink>(std::string(), SinkError::OpenFailed);
 }
 
 std::unique_ptr<OutputSink> openPort(int modeCode, const char* configPath)

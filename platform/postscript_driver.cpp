@@ -121,11 +121,11 @@ public:
         return grOk;
     }
 
-    void printPage(const PageRaster& page) override
+    ports::PageResult printPage(const PageRaster& page) override
     {
         const std::unique_ptr<ports::OutputSink> sink = ports::openPort(modeCode_);
         writeDocument(page, *sink);
-        sink->finish();
+        return sink->finish();
     }
 
 private:
@@ -177,22 +177,28 @@ private:
         text += "TagsmithPlate\n";
         sink.write(text);
 
-        writeImageData(page, sink);
-
+        if (!writeImageData(page, sink)) {
+            sink.dropPage();  // stopped before a row was sent: no blank sheet
+            return;
+        }
         sink.write("grestore\nshowpage\n%%Trailer\n%%EOF\n");
     }
 
     // One row at a time: samples packed high bits first, each row from a
-    // fresh byte; 0 is black.
-    void writeImageData(const PageRaster& page, ports::OutputSink& sink) const
+    // fresh byte; 0 is black. False when Esc stopped the page before its
+    // first row.
+    bool writeImageData(const PageRaster& page, ports::OutputSink& sink) const
     {
         const int bitsPerSample = grayscale_ ? 4 : 1;
         const std::size_t rowBytes = (static_cast<std::size_t>(page.widthPx) * bitsPerSample + 7) / 8;
         std::vector<std::uint8_t> row(rowBytes);
         std::vector<std::uint8_t> encoded;
         Ascii85Writer ascii85(sink);
-        for (int y = 0; y < page.heightPx && !sink.failed(); ++y) {
-            if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && ports::abortRequested()) {
+        for (int y = 0; y < page.heightPx && !sink.stopped(); ++y) {
+            if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && sink.checkAbort()) {
+                if (y == 0) {
+                    return false;
+                }
                 break;  // end the data here; the document still closes properly
             }
             const std::uint8_t* pixels = page.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(page.widthPx);
@@ -212,6 +218,7 @@ private:
         }
         ascii85.write({128});  // end of the run-length data
         ascii85.finish();
+        return true;
     }
 
     int modeCode_ = 0;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/ports.h"
+
 struct PageFormat {
     int widthPx = 0;
     int heightPx = 0;
@@ -14,6 +16,10 @@ struct PageFormat {
     int yasp = 10000;
     int maxColor = 255;                 // what getmaxcolor reports
     std::uint8_t colorMask = 0xFF;      // bits of a colour number the page keeps
+    // The colour number of unprinted paper in the driver's numbering; the
+    // page starts out in it, so that what the program does not draw carries
+    // no ink.
+    std::uint8_t paperColor = 0;
 };
 
 // The finished page: one colour number per pixel, rows top to bottom.
@@ -30,8 +36,15 @@ public:
     // grOk, or returns a negative graphics error code (the page is not opened).
     virtual int open(int modeCode, PageFormat& format) = 0;
     // Called by closegraph once the page is drawn. Owns nothing of the raster.
-    virtual void printPage(const PageRaster& page) = 0;
+    // Says what became of the page: printed, aborted with Esc, or failed and
+    // why. A driver stops at the first failure.
+    [[nodiscard]] virtual ports::PageResult printPage(const PageRaster& page) = 0;
 };
+
+// What became of the last page closegraph printed: the driver's result, or a
+// failure when the driver gave up with an exception. Printed (with no
+// destination) until a page has been closed; initgraph of a printer resets it.
+const ports::PageResult& lastPageResult();
 
 using PrinterDriverFactory = std::unique_ptr<PrinterDriver> (*)();
 

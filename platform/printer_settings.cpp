@@ -1,12 +1,18 @@
 #include "platform/printer_settings.h"
 
+#include <cerrno>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// Far more than any settings the program writes (a name of at most 255 bytes
+// and two short records); the rest of a larger file is never looked at.
+constexpr std::size_t MAX_SETTINGS_BYTES = 64 * 1024;
 
 // A cursor over the file's bytes that refuses to read past the end.
 class RecordReader {
@@ -54,11 +60,33 @@ private:
 
 std::optional<PictureTarget> ReadPictureTarget(const char* path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Read with plain calls: a stream that meets a read error (the name is a
+    // folder) throws from deep inside, and no exception may leave a page.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[512];
+    bool readable = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            readable = false;
+            break;
+        }
+        if (got == 0 || bytes.size() >= MAX_SETTINGS_BYTES) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
+    if (!readable) {
+        return std::nullopt;
+    }
 
     PictureTarget target;
     bool haveName = false;

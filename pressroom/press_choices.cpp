@@ -111,6 +111,22 @@ void StorePressChoices(int printer, int mode)
     }
 }
 
+int PaperColor()
+{
+    constexpr std::size_t WHITE_SCREEN_COLOR = 15;
+    const int printer = printerConfig.ChosenPrinter();
+    switch (printer) {
+        case PRINTER_HP_DJ500C:
+            return MapColorDj500c[WHITE_SCREEN_COLOR];
+        case PRINTER_HP_PJ:
+            // The 90 dpi modes number 16 colours, the 180 dpi ones 8.
+            return printerConfig.ChosenMode(printer) < 2 ? MapColorPj16[WHITE_SCREEN_COLOR]
+                                                         : MapColorPj8[WHITE_SCREEN_COLOR];
+        default:
+            return 0;
+    }
+}
+
 void RestorePrintPalette()
 {
     const PrinterConfig saved = printerConfig;

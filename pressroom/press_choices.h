@@ -33,6 +33,14 @@ extern const std::array<std::int16_t, 16> MapColorPj8;
 // 0 to 3); every other printer's keep their values. setupDone is not touched.
 void StorePressChoices(int printer, int mode);
 
+// The colour number of unprinted paper for the printer and mode the record
+// holds, in that printer's numbering: white through the printer's colour
+// table (the DeskJet 500C's 0, the PaintJet's 15 at 90 dpi and 7 at 180 dpi),
+// 0 for the others. A page in the user colours is drawn on it: the page
+// colour must not be whatever an earlier printer of the run left in
+// printPalette.
+int PaperColor();
+
 // Works out printPalette again for the printer and mode the record holds,
 // leaving the record itself as it is. printPalette is not saved; without this,
 // a run that prints straight away after a restart would print in the start-up

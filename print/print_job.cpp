@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "plate/screen_plate.h"
 #include "plate/state_table.h"
@@ -51,6 +53,70 @@ void DrawPrintingWindow(const std::array<const char*, 5>& lines)
     press.Draw();
     setcolor(YELLOW);
     outtextxy(319, 260, "Ruvu Press");
+}
+
+// A copy of the whole screen, kept in strips the image calls can hold, so
+// that a page that failed can be told about over the picture the user was
+// looking at rather than over a blank screen.
+class ScreenCopy {
+public:
+    void Take()
+    {
+        strips_.clear();
+        for (int top = 0; top < SCREEN_HEIGHT; top += STRIP_ROWS) {
+            std::vector<unsigned char> strip(imagesize(0, top, SCREEN_WIDTH - 1, top + STRIP_ROWS - 1));
+            getimage(0, top, SCREEN_WIDTH - 1, top + STRIP_ROWS - 1, strip.data());
+            strips_.push_back(std::move(strip));
+        }
+    }
+
+    void Put() const
+    {
+        for (std::size_t i = 0; i < strips_.size(); ++i) {
+            putimage(0, static_cast<int>(i) * STRIP_ROWS, strips_[i].data(), COPY_PUT);
+        }
+    }
+
+private:
+    static constexpr int SCREEN_WIDTH = 640;
+    static constexpr int SCREEN_HEIGHT = 480;
+    static constexpr int STRIP_ROWS = 60;  // 19 204 bytes a strip
+
+    std::vector<std::vector<unsigned char>> strips_;
+};
+
+}  // namespace
+
+std::string NotPrintedReason(const ports::PageResult& result)
+{
+    // The window's lines hold 37 characters; a long file name is cut.
+    constexpr std::size_t MAX_NAME_CHARS = 24;
+    switch (result.error) {
+    case ports::SinkError::DiskFull: return "Disk Full";
+    case ports::SinkError::CommandFailed: return "Print Command Failed";
+    case ports::SinkError::NotResponding: return "Printer Not Responding";
+    case ports::SinkError::OpenFailed:
+    case ports::SinkError::WriteFailed:
+    case ports::SinkError::None: break;
+    }
+    if (result.destination.empty()) {
+        return "Printer Error";
+    }
+    std::string name = result.destination;
+    if (name.size() > MAX_NAME_CHARS) {
+        name = name.substr(0, MAX_NAME_CHARS - 3) + "...";
+    }
+    return "Cannot Write " + name;
+}
+
+namespace {
+
+// The printing window says the page was not printed and waits for the user.
+void TellNotPrinted(const std::array<const char*, 5>& lines)
+{
+    DrawPrintingWindow(lines);
+    WaitKeyOrClick();
+    popupWindow.Close();
 }
 
 // Whether the printer's driver exists and takes the code, asked before the
@@ -110,16 +176,17 @@ bool RunPrintJob(const char* state, const char* license, const char* year, const
     mouse.Hide();
     if (printerConfig.driverNumber[printer] < 0 || !DriverTakes(printer, code)) {
         // Nothing is drawn: the window says the page was not printed and waits.
-        DrawPrintingWindow({"Sorry, This Press", "Cannot Be Reached.", "", "Your Page Was Not Printed.",
-                            "Press A Key To Go On"});
-        WaitKeyOrClick();
-        popupWindow.Close();
+        TellNotPrinted({"Sorry, This Press", "Cannot Be Reached.", "", "Your Page Was Not Printed.",
+                        "Press A Key To Go On"});
         printerConfig.driverNumber[printer] = 0;
         return true;
     }
 
     ShowPrintingScreen();
+    ScreenCopy printingScreen;
+    printingScreen.Take();
     // The picture stays on the display: the main screen holds the video mode.
+    // It stays up, and Esc is heard, for as long as the printer takes.
     closegraph();
     ClearSettings();
     int driver = printerConfig.driverNumber[printer];
@@ -139,6 +206,16 @@ bool RunPrintJob(const char* state, const char* license, const char* year, const
         // PRINT tries again.
         printerConfig.driverNumber[printer] = 0;
     }
+    const ports::PageResult result = lastPageResult();
     graphicsScreen.InitGraphics();
+    if (driver < 0 || result.outcome == ports::PageOutcome::Failed) {
+        // A page that did not reach the printer is never taken for printed.
+        printingScreen.Put();
+        mouse.Hide();
+        const std::string reason = driver == grNoLoadMem ? std::string("Not Enough Memory")
+                                   : driver < 0          ? std::string("Printer Not Ready")
+                                                         : NotPrintedReason(result);
+        TellNotPrinted({"Sorry, Your Page", "Was Not Printed:", reason.c_str(), "", "Press A Key To Go On"});
+    }
     return true;
 }

@@ -3,17 +3,28 @@
 // screen for the printer's page for one page and comes back to the screen.
 #pragma once
 
+#include <string>
+
+#include "platform/ports.h"
+
 // The graph-mode code handed to the printer driver: the mode index in bits 0
 // to 2, 16 for landscape, 64 for a printer (not the picture target), and the
 // port (0 LPT1:, 32 LPT2:, 8 COM1:, 40 COM2:).
 int GraphModeCode(int printer, int mode, bool landscape, int port);
 
-// Prints the six texts of the plate. Returns true when the screen was handed
-// to a printer and is back in graphics mode, blank, for the caller to rebuild;
+// Prints the six texts of the plate. A page that fails is told in the
+// printing window, which waits for a key or click; Esc while the printer
+// works aborts the page without a word. Returns true when the screen was
+// handed to a printer and is back in graphics mode for the caller to rebuild;
 // false when nothing was printed and the screen was left as it was (a State
 // text that names no state: the invalid-state window has been shown).
 bool RunPrintJob(const char* state, const char* license, const char* year, const char* month,
                  const char* topFrame, const char* bottomFrame);
+
+// Why a page was not printed, in a word or two, as the printing window says
+// it: "Disk Full", "Cannot Write LPT1.PRN", "Print Command Failed", "Printer
+// Not Responding".
+std::string NotPrintedReason(const ports::PageResult& result);
 
 // Makes the printer's driver known to the graphics library and keeps the
 // number it gives in driverNumber. An index above 7 does nothing.

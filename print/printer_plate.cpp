@@ -42,7 +42,9 @@ PageColors ChoosePageColors()
     const bool colorMode = printerConfig.colorPrinting != 0;
     const bool userColors = colorMode && printerConfig.useUserDefinedColors != 0;
     const bool shaded = printerConfig.shadeFrames != 0;
-    const int page = printPalette[0];
+    // In the user colours the page is the paper itself: printPalette is not
+    // worked out for them and may still hold an earlier printer's numbers.
+    const int page = userColors ? PaperColor() : printPalette[0];
     const int ink = printPalette[2];
     PageColors colors{};
     colors.page = page;

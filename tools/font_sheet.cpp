@@ -22,9 +22,11 @@ public:
         format.colorMask = 0x0F;
         return grOk;
     }
-    void printPage(const PageRaster& page) override
+    ports::PageResult printPage(const PageRaster& page) override
     {
         written = writeIndexedPng(path, page.pixels, page.widthPx, page.heightPx, defaultPngPalette());
+        return {written ? ports::PageOutcome::Printed : ports::PageOutcome::Failed,
+                written ? ports::SinkError::None : ports::SinkError::WriteFailed, path};
     }
     static inline std::string path;
     static inline bool written = false;

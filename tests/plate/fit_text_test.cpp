@@ -25,7 +25,7 @@ public:
         format = PageFormat{2000, 1500, PAGE_XASP, PAGE_YASP, 255, 0xFF};
         return grOk;
     }
-    void printPage(const PageRaster&) override {}
+    ports::PageResult printPage(const PageRaster&) override { return {}; }
 };
 
 std::unique_ptr<PrinterDriver> makeNarrowPixelPrinter()

@@ -74,7 +74,7 @@ protected:
         ASSERT_NE(driver, nullptr);
         PageFormat format;
         ASSERT_EQ(driver->open(0, format), grOk);
-        driver->printPage(PageRaster{page.data(), PAGE_WIDTH, PAGE_HEIGHT});
+        (void)driver->printPage(PageRaster{page.data(), PAGE_WIDTH, PAGE_HEIGHT});
     }
 
     // Files in the current directory other than the settings file.
@@ -311,20 +311,41 @@ TEST_F(BitmapDriverTest, ClosingTheGraphicsPageWritesThePicture)
     EXPECT_EQ(line[640 * 2 + 2], 0);
 }
 
-TEST_F(BitmapDriverTest, EscStopsTheFileShort)
+// Esc leaves the previous picture as it was: a picture is replaced only by a
+// whole one, never by a header no reader takes.
+TEST_F(BitmapDriverTest, EscKeepsThePreviousPicture)
 {
-    writeSettings("whole.pcx", 640, 480, 256);
-    print(testPage());
-    writeSettings("short.pcx", 640, 480, 256);
-    {
+    writeSettings("myfile.pcx", 640, 480, 16);
+    std::ofstream("myfile.pcx") << "the previous picture";
+    for (const int escAfterMs : {0, 5}) {
+        SCOPED_TRACE(escAfterMs);
         host::ScriptedPc pc;
-        pc.host.wait(5).typePcKeys("\x1b");
-        print(testPage());
+        pc.host.wait(static_cast<std::uint64_t>(escAfterMs)).typePcKeys("\x1b");
+        auto driver = makePrinterDriver("bitmap");
+        PageFormat format;
+        ASSERT_EQ(driver->open(0, format), grOk);
+        const std::vector<std::uint8_t> page = testPage();
+        EXPECT_EQ(driver->printPage(PageRaster{page.data(), PAGE_WIDTH, PAGE_HEIGHT}).outcome,
+                  ports::PageOutcome::Aborted);
     }
-    const auto whole = fs::file_size("whole.pcx");
-    const auto cut = fs::file_size("short.pcx");
-    EXPECT_GT(cut, 128u);
-    EXPECT_LT(cut, whole / 2);
+    std::ifstream file("myfile.pcx", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "the previous picture");
+    EXPECT_EQ(writtenFiles(), std::vector<std::string>{"myfile.pcx"});
+}
+
+// Without usable settings there is no picture: the page fails, and a
+// settings name that is a folder (which a stream would throw on) is no
+// exception.
+TEST_F(BitmapDriverTest, NoUsableSettingsIsAFailedPage)
+{
+    fs::create_directories("bgicnf.$$$/inside");
+    auto driver = makePrinterDriver("bitmap");
+    PageFormat format;
+    ASSERT_EQ(driver->open(0, format), grOk);
+    const std::vector<std::uint8_t> page = testPage();
+    const ports::PageResult result = driver->printPage(PageRaster{page.data(), PAGE_WIDTH, PAGE_HEIGHT});
+    EXPECT_EQ(result.outcome, ports::PageOutcome::Failed);
+    EXPECT_EQ(result.destination, "bgicnf.$$$");
 }
 
 }  // namespace

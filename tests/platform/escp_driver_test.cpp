@@ -297,13 +297,13 @@ TEST_F(EscpDriverTest, SendsNothingForBlankBandsAndColumns)
         PageFormat format;
         ASSERT_EQ(driver->open(PRINTER_BIT + mode.mode, format), grOk);
         std::vector<std::uint8_t> page(static_cast<std::size_t>(format.widthPx) * format.heightPx, 0);
-        driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
+        (void)driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
         const std::vector<std::uint8_t> blank = readBytes("LPT1.PRN");
         EXPECT_EQ(std::string(blank.begin(), blank.end()), std::string(mode.header) + "\x0c");
 
         const int row = format.heightPx - 2;
         page[static_cast<std::size_t>(row) * format.widthPx] = 7;
-        driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
+        (void)driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
         const Printout printout = readPrintout(mode, readBytes("LPT1.PRN"));
         EXPECT_EQ(printout.graphicsCommands, 1);
         EXPECT_EQ(printout.widestCommand, 1);
@@ -314,6 +314,8 @@ TEST_F(EscpDriverTest, SendsNothingForBlankBandsAndColumns)
 
 TEST_F(EscpDriverTest, EscCutsThePageShortAndStillEjectsIt)
 {
+    // A file holds whole pages only: the page goes to a program that keeps it.
+    std::ofstream("ports.cfg") << "LPT1: command dd of=got.prn status=none\n";
     const Mode& mode = MODES[0];
     auto driver = makePrinterDriver(mode.driver);
     PageFormat format;
@@ -322,11 +324,28 @@ TEST_F(EscpDriverTest, EscCutsThePageShortAndStillEjectsIt)
     {
         host::ScriptedPc pc;
         pc.host.wait(5).typePcKeys("\x1b");
-        driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
+        EXPECT_EQ(driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx}).outcome,
+                  ports::PageOutcome::Aborted);
     }
-    const Printout printout = readPrintout(mode, readBytes("LPT1.PRN"));
+    const Printout printout = readPrintout(mode, readBytes("got.prn"));
     EXPECT_TRUE(printout.ejected);
+    EXPECT_TRUE(printout.dot(0, 0));
     EXPECT_FALSE(printout.dot(0, format.heightPx - 1));
+}
+
+// Esc before the first band sends nothing: no blank sheet is ejected.
+TEST_F(EscpDriverTest, EscBeforeTheFirstBandSendsNothing)
+{
+    std::ofstream("ports.cfg") << "LPT1: command dd of=got.prn status=none\n";
+    auto driver = makePrinterDriver(MODES[0].driver);
+    PageFormat format;
+    ASSERT_EQ(driver->open(PRINTER_BIT + MODES[0].mode, format), grOk);
+    std::vector<std::uint8_t> page(static_cast<std::size_t>(format.widthPx) * format.heightPx, 7);
+    host::ScriptedPc pc;
+    pc.host.typePcKeys("\x1b");
+    EXPECT_EQ(driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx}).outcome,
+              ports::PageOutcome::Aborted);
+    EXPECT_EQ(readBytes("got.prn").size(), 0u);
 }
 
 TEST_F(EscpDriverTest, GoesToThePortInTheModeCode)
@@ -336,7 +355,7 @@ TEST_F(EscpDriverTest, GoesToThePortInTheModeCode)
     PageFormat format;
     ASSERT_EQ(driver->open(PRINTER_BIT + 8 + 1, format), grOk);
     std::vector<std::uint8_t> page(static_cast<std::size_t>(format.widthPx) * format.heightPx, 0);
-    driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
+    (void)driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
     EXPECT_FALSE(fs::exists("LPT1.PRN"));
     EXPECT_EQ(readBytes("plate.prn").size(), 6u);
 }

@@ -173,12 +173,13 @@ public:
         return grOk;
     }
 
-    void printPage(const PageRaster& page) override
+    ports::PageResult printPage(const PageRaster& page) override
     {
         PrinterRecord& record = printerRecord();
         ++record.pagesPrinted;
         record.lastPage = Picture(page.widthPx, page.heightPx);
         std::copy(page.pixels, page.pixels + record.lastPage.pixels.size(), record.lastPage.pixels.begin());
+        return {};
     }
 };
 

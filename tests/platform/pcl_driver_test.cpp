@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/ports.h"
 #include "platform/printer_driver.h"
 #include "platform/scripted_host.h"
 #include "tests/support/scratch_directory.h"
@@ -222,8 +223,9 @@ protected:
     // mode has, in bars near the top-left only, distinct colours in the
     // corners, and a colour number above the mask, so that a wrong turn, a
     // lost row or a wrong plane shows.
+    // escAfterMs: Esc is typed that long into the printing, when not negative.
     static std::vector<std::uint8_t> drawAndPrint(const Case& c, host::ScriptedPc& pc, int& width, int& height,
-                                                  bool pressEsc = false)
+                                                  int escAfterMs = -1)
     {
         int driver = installuserdriver(c.driver, nullptr);
         int mode = c.mode + PRINTER_BIT + (c.landscape ? LANDSCAPE_BIT : 0);
@@ -255,8 +257,8 @@ protected:
                     static_cast<std::uint8_t>(getpixel(x, y));
             }
         }
-        if (pressEsc) {
-            pc.host.typePcKeys("\x1b");
+        if (escAfterMs >= 0) {
+            pc.host.wait(static_cast<std::uint64_t>(escAfterMs)).typePcKeys("\x1b");
         }
         closegraph();
         return raster;
@@ -380,20 +382,96 @@ TEST_F(PclDriverTest, ModesAboveThreeAreRefused)
     }
 }
 
-// Esc stops the raster early, and the page still ends properly.
+// Esc stops the raster early, and the page still ends properly. A file holds
+// whole pages only, so the page goes to a program that keeps what it reads.
 TEST_F(PclDriverTest, EscEndsThePageEarly)
 {
+    std::ofstream("ports.cfg") << "LPT1: command dd of=got.prn status=none\n";
     host::ScriptedPc pc;
     int width = 0;
     int height = 0;
     const Case& c = CASES[2];
-    ASSERT_FALSE(drawAndPrint(c, pc, width, height, true).empty());
-    const std::string bytes = readBytes("LPT1.PRN");
+    ASSERT_FALSE(drawAndPrint(c, pc, width, height, 5).empty());
+    EXPECT_EQ(lastPageResult().outcome, ports::PageOutcome::Aborted);
+    const std::string bytes = readBytes("got.prn");
     const PclPage page = readPcl(bytes);
     ASSERT_EQ(page.error, "");
+    EXPECT_GT(page.rows.size(), 0u);
     EXPECT_LT(page.rows.size(), static_cast<std::size_t>(c.heightPx));
     ASSERT_NE(page.rasterEndAt, std::string::npos);
     EXPECT_EQ(bytes.substr(page.rasterEndAt), "\x1B*rB\f\x1B" "E");
+}
+
+// Esc before the first row sends nothing at all, so no blank sheet comes out;
+// the previous page file stays as it was.
+TEST_F(PclDriverTest, EscBeforeTheFirstRowSendsNothing)
+{
+    std::ofstream("LPT1.PRN") << "the previous page";
+    std::ofstream("ports.cfg") << "LPT2: command dd of=got.prn status=none\n";
+    for (const int port : {0, 32}) {
+        SCOPED_TRACE(port);
+        Case c = CASES[0];
+        host::ScriptedPc pc;
+        int driver = installuserdriver(c.driver, nullptr);
+        int mode = c.mode + PRINTER_BIT + port;
+        initgraph(&driver, &mode, "");
+        ASSERT_EQ(graphresult(), grOk);
+        bar(10, 10, 100, 100);
+        pc.host.typePcKeys("\x1b");
+        closegraph();
+        EXPECT_EQ(lastPageResult().outcome, ports::PageOutcome::Aborted);
+    }
+    EXPECT_EQ(readBytes("LPT1.PRN"), "the previous page");
+    EXPECT_EQ(readBytes("got.prn"), "");
+}
+
+// Every page starts as unprinted paper, whatever number paper has in the
+// printer's colours: what the program does not draw carries no ink.
+TEST_F(PclDriverTest, APageStartsAsPaper)
+{
+    struct PaperCase {
+        const char* driver;
+        int mode;
+        int paperBits;  // what a reader finds where nothing was drawn
+    };
+    const PaperCase cases[] = {
+        {"HPLJ2", 0, 0}, {"DJ500B", 0, 0}, {"DJ500C", 0, 0},
+        {"HPPJ", 0, 0},  {"HPPJ", 1, 15},  {"HPPJ", 2, 0}, {"HPPJ", 3, 7},
+    };
+    for (const PaperCase& c : cases) {
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(std::string(c.driver) + " mode " + std::to_string(c.mode) + (landscape ? " landscape" : ""));
+            host::ScriptedPc pc;
+            int driver = installuserdriver(c.driver, nullptr);
+            int mode = c.mode + PRINTER_BIT + (landscape ? LANDSCAPE_BIT : 0);
+            initgraph(&driver, &mode, "");
+            ASSERT_EQ(graphresult(), grOk);
+            const int width = getmaxx() + 1;
+            setfillstyle(SOLID_FILL, 1);
+            bar(0, 0, 7, 7);  // one small mark in the page's top-left corner
+            closegraph();
+            ASSERT_EQ(lastPageResult().outcome, ports::PageOutcome::Printed);
+            const PclPage page = readPcl(readBytes("LPT1.PRN"));
+            ASSERT_EQ(page.error, "");
+            int inked = 0;
+            for (std::size_t y = 0; y < page.rows.size(); ++y) {
+                std::size_t rowBytes = 0;
+                for (const std::string& plane : page.rows[y]) {
+                    rowBytes = std::max(rowBytes, plane.size());
+                }
+                for (int x = 0; x < std::max(static_cast<int>(rowBytes) * 8, 1); ++x) {
+                    // The mark, turned onto the portrait sheet in landscape.
+                    const int pageX = landscape ? width - 1 - static_cast<int>(y) : x;
+                    const int pageY = landscape ? x : static_cast<int>(y);
+                    if (pageX < 8 && pageY < 8) {
+                        continue;
+                    }
+                    inked += pixelBits(page.rows[y], x) != c.paperBits ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(inked, 0);
+        }
+    }
 }
 
 }  // namespace

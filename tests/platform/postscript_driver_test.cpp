@@ -92,7 +92,7 @@ protected:
             return format;
         }
         std::vector<std::uint8_t> own = page ? *page : testPage(format.widthPx, format.heightPx);
-        driver->printPage(PageRaster{own.data(), format.widthPx, format.heightPx});
+        (void)driver->printPage(PageRaster{own.data(), format.widthPx, format.heightPx});
         if (printed != nullptr) {
             *printed = own;
         }
@@ -230,6 +230,9 @@ TEST_F(PostScriptDriverTest, EscEndsTheDocumentCleanlyWithThePageCutShort)
     if (std::system("command -v gs > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "Ghostscript is not installed";
     }
+    // A file holds whole pages only: the page goes to a program that keeps it,
+    // and from there where the reader expects it.
+    std::ofstream("ports.cfg") << "LPT1: command dd of=LPT1.PRN status=none\n";
     host::ScriptedPc pc;
     pc.host.wait(20).typePcKeys("\x1b");
     std::vector<std::uint8_t> page;

@@ -181,4 +181,73 @@ TEST_F(PrintJobTest, APostScriptPageGoesToItsPort)
     EXPECT_EQ(first.rfind("%!PS-Adobe-3.0", 0), 0u) << first;
 }
 
+TEST(NotPrintedReasonTest, SaysWhyInAWordOrTwo)
+{
+    using ports::PageOutcome;
+    using ports::SinkError;
+    struct Case {
+        ports::PageResult result;
+        const char* reason;
+    } cases[] = {
+        {{PageOutcome::Failed, SinkError::DiskFull, "LPT1.PRN"}, "Disk Full"},
+        {{PageOutcome::Failed, SinkError::OpenFailed, "LPT1.PRN"}, "Cannot Write LPT1.PRN"},
+        {{PageOutcome::Failed, SinkError::WriteFailed, "myfile.pcx"}, "Cannot Write myfile.pcx"},
+        {{PageOutcome::Failed, SinkError::CommandFailed, "lp"}, "Print Command Failed"},
+        {{PageOutcome::Failed, SinkError::NotResponding, "lp0"}, "Printer Not Responding"},
+        // The window's line holds 37 characters: a long name is cut.
+        {{PageOutcome::Failed, SinkError::OpenFailed, "a-very-long-name-for-a-plate.prn"},
+         "Cannot Write a-very-long-name-for-..."},
+        {{PageOutcome::Failed, SinkError::WriteFailed, ""}, "Printer Error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NotPrintedReason(c.result), c.reason);
+    }
+}
+
+// A page that does not reach the printer is never taken for printed: the
+// printing window says so and waits for a key, whatever the port, and no
+// exception leaves the job. The key comes long after the page is done, so
+// only a window that waits for it takes it.
+TEST_F(PrintJobTest, APageThatFailsIsToldAndWaitsForAKey)
+{
+    struct Case {
+        const char* what;
+        int printer;
+        const char* portsConfig;
+    };
+    const Case cases[] = {
+        {"a file in a folder that does not exist", 0, "LPT1: file no/such/folder/plate.prn\n"},
+        {"a device that does not exist", 0, "LPT1: device ./no-such-device\n"},
+        {"a command that fails", 0, "LPT1: command false\n"},
+        {"a command that does not exist", 0, "LPT1: command tagsmith-no-such-program\n"},
+        {"a picture whose settings name is a folder", PRINTER_PCX, ""},
+    };
+    fs::create_directories("bgicnf.$$$/inside");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("ports.cfg") << c.portsConfig;
+        choose(c.printer, 0);
+        pc_.host.wait(5000).typePcKeys(" ");
+        EXPECT_TRUE(RunPrintJob("MO", "A", "", "", "", ""));
+        EXPECT_EQ(lastPageResult().outcome, ports::PageOutcome::Failed);
+        EXPECT_TRUE(pc_.host.scriptDone()) << "the window waited for the key";
+        EXPECT_EQ(getmaxx(), 639) << "the screen is open again";
+    }
+    for (const char* port : {"LPT1.PRN", "myfile.pcx"}) {
+        EXPECT_FALSE(fs::exists(port)) << port;
+    }
+}
+
+// Esc while a printer takes nothing ends the page at once, without a word,
+// and the program goes on.
+TEST_F(PrintJobTest, EscWhileThePrinterTakesNothingAbortsThePage)
+{
+    std::ofstream("ports.cfg") << "LPT1: command sleep 100\n";
+    choose(0, 3);  // 300 dpi
+    pc_.host.wait(50).typePcKeys("\x1b");
+    EXPECT_TRUE(RunPrintJob("MO", "ABCDEFG", "99", "JAN", "TOP", "BOTTOM"));
+    EXPECT_EQ(lastPageResult().outcome, ports::PageOutcome::Aborted);
+    EXPECT_EQ(getmaxx(), 639);
+}
+
 }  // namespace

@@ -250,15 +250,16 @@ TEST_F(PrinterPlateTest, ColoursFollowThePrintModeAndTheUserColours)
     struct Case {
         const char* what;
         std::int16_t colorPrinting, useUserDefinedColors;
-        int plateFill, plateInk, bandFill, frameInk;
+        int plateFill, plateInk, bandFill, frameInk, background;
     };
     // printerColors are 20..23 and printPalette (3, 11, 5, 13): 11 and 13
-    // must never be used.
+    // must never be used. The user colours lie on the paper of the record's
+    // printer, the PaintJet's 15 at 90 dpi.
     const Case cases[] = {
-        {"monochrome", 0, 0, PAGE, INK, PAGE, INK},
-        {"monochrome ignores the user colours", 0, 1, PAGE, INK, PAGE, INK},
-        {"colour with the state's colours", 1, 0, PAGE, INK, PAGE, INK},
-        {"colour with the user colours", 1, 1, 20, 21, 22, 23},
+        {"monochrome", 0, 0, PAGE, INK, PAGE, INK, PAGE},
+        {"monochrome ignores the user colours", 0, 1, PAGE, INK, PAGE, INK, PAGE},
+        {"colour with the state's colours", 1, 0, PAGE, INK, PAGE, INK, PAGE},
+        {"colour with the user colours", 1, 1, 20, 21, 22, 23, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,7 +269,7 @@ TEST_F(PrinterPlateTest, ColoursFollowThePrintModeAndTheUserColours)
             printerConfig.printerColors[entry] = static_cast<std::int16_t>(20 + entry);
         }
         const Picture page = draw("AL", "ABC123", "99", "JAN", "HI", "HI");
-        EXPECT_EQ(getbkcolor(), PAGE);
+        EXPECT_EQ(getbkcolor(), c.background);
 
         EXPECT_EQ(page.at(PLATE.left - 2, 350), c.plateInk) << "plate outline";
         EXPECT_EQ(page.at(PLATE.left + 10, 350), c.plateFill) << "plate body";
@@ -291,15 +292,18 @@ TEST_F(PrinterPlateTest, ColoursFollowThePrintModeAndTheUserColours)
 
 TEST_F(PrinterPlateTest, ShadedBandsUseWideDotsOverThePageColour)
 {
+    // The record's printer is the PaintJet at 90 dpi in 16 colours, whose
+    // paper is 15: the user colours are printed on paper.
+    constexpr int PAINTJET_PAPER = 15;
     struct Case {
         const char* what;
         std::int16_t colorPrinting, useUserDefinedColors;
-        int dot, frameInk;
+        int dot, frameInk, gap;
     };
     const Case cases[] = {
-        {"monochrome", 0, 0, 63, INK},
-        {"colour with the state's colours", 1, 0, PAGE, INK},
-        {"colour with the user colours", 1, 1, 22, 23},
+        {"monochrome", 0, 0, 63, INK, PAGE},
+        {"colour with the state's colours", 1, 0, PAGE, INK, PAGE},
+        {"colour with the user colours", 1, 1, 22, 23, PAINTJET_PAPER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,7 +315,8 @@ TEST_F(PrinterPlateTest, ShadedBandsUseWideDotsOverThePageColour)
         }
         const Picture page = draw("", "", "", "", LONG_FRAME, LONG_FRAME);
         const int dot = c.dot;
-        const auto shade = [dot](int x, int y) { return wideDot(x, y) ? dot : PAGE; };
+        const int gap = c.gap;
+        const auto shade = [dot, gap](int x, int y) { return wideDot(x, y) ? dot : gap; };
         const Picture top = textOnce(TRIPLEX_FONT, 4, LONG_FRAME, 70, 480, 500, 77);
         const Picture bottom = textOnce(TRIPLEX_FONT, 4, LONG_FRAME, 70, 450, 500, 609);
         EXPECT_TRUE(regionMatches(page, top, TOP_BAND, c.frameInk, shade));
@@ -320,6 +325,36 @@ TEST_F(PrinterPlateTest, ShadedBandsUseWideDotsOverThePageColour)
         EXPECT_EQ(page.count(static_cast<std::uint8_t>(c.dot)) > 0, true);
         EXPECT_EQ(page.at(PLATE.left + 8, 300), c.colorPrinting && c.useUserDefinedColors ? 20 : PAGE);
     }
+}
+
+// The same settings print the same page whatever printers were chosen
+// earlier in the run: the DeskJet 500C in the user colours after the
+// PaintJet shades its bands over paper (0), as after a fresh start.
+TEST_F(PrinterPlateTest, TheUserColoursPageDoesNotDependOnEarlierPrinters)
+{
+    constexpr int DESKJET_PAPER = 0;
+    printerConfig.shadeFrames = 1;
+    printerConfig.useUserDefinedColors = 1;
+    printPalette = {0, 1, 1, 1};  // as at start-up
+    StorePressChoices(PRINTER_HP_DJ500C, 0);
+    const Picture fresh = draw("", "", "", "", LONG_FRAME, LONG_FRAME);
+
+    StorePressChoices(PRINTER_HP_PJ, 0);
+    StorePressChoices(PRINTER_HP_DJ500C, 0);
+    const Picture afterPaintJet = draw("", "", "", "", LONG_FRAME, LONG_FRAME);
+
+    EXPECT_TRUE(afterPaintJet.pixels == fresh.pixels);
+    // Between the dots of a shaded band, above its text, lies paper.
+    int gaps = 0;
+    for (int y = TOP_BAND.top + 3; y <= TOP_BAND.top + 5; ++y) {
+        for (int x = TOP_BAND.left + 4; x <= TOP_BAND.right - 4; ++x) {
+            if (!wideDot(x, y)) {
+                ++gaps;
+                ASSERT_EQ(afterPaintJet.at(x, y), DESKJET_PAPER) << "(" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(gaps, 0);
 }
 
 // ---- Placed texts ----
