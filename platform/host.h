@@ -15,20 +15,35 @@ class VideoAdapter;
 
 namespace host {
 
-// Keys the host reports by name; everything that types a character comes as
-// text instead.
+// Keys the host reports by name. Letters and digits are named keys only while
+// Ctrl or Alt is held, when they type nothing; otherwise they, and everything
+// else that types a character, come as text.
+// clang-format off
 enum class Key {
     Enter, Escape, Backspace, Tab,
     Home, End, Left, Right, Up, Down, PageUp, PageDown, Insert, Delete,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+};
+// clang-format on
+
+// The shift keys held when a named key went down.
+struct Modifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+
+    bool operator==(const Modifiers&) const = default;
 };
 
 // Receives what the host saw during a poll, in the order it happened.
 class InputSink {
 public:
     virtual ~InputSink() = default;
-    // A named key went down (key repeat sends it again).
-    virtual void keyPressed(Key key) = 0;
+    // A named key went down with these shift keys held (key repeat sends it
+    // again).
+    virtual void keyPressed(Key key, Modifiers modifiers) = 0;
     // A character was typed, after shift, caps lock and the keyboard layout.
     virtual void textTyped(char32_t character) = 0;
     // The pointer is at (x, y) in 640 x 480 screen coordinates; it may lie
@@ -43,8 +58,15 @@ public:
 // The mouse cursor to compose over the picture when it is presented: a 16 x 16
 // shape drawn as (screen AND screenMask) XOR cursorMask, bit 15 of a row the
 // leftmost pixel, its hot spot at (x, y).
+//
+// pointerInRange says whether the real pointer lies inside the driver's ranges
+// and inside the 640 x 480 picture. There the driver's cursor stands for it,
+// and the host hides its own pointer over the window; outside, the driver's
+// cursor waits at the edge of its range and the host shows its own pointer as
+// well, so that the user never loses it.
 struct CursorOverlay {
     bool visible = false;
+    bool pointerInRange = true;
     int x = 0;
     int y = 0;
     int hotSpotX = 0;
@@ -87,8 +109,12 @@ public:
     // Whether a pointing device exists; without one the mouse driver answers
     // its reset with 0.
     virtual bool hasPointer() const = 0;
-    // Moves the real pointer to (x, y) in screen coordinates.
-    virtual void movePointer(int x, int y) = 0;
+    // Moves the real pointer to (x, y) in screen coordinates, but only while
+    // the window has the input focus and the pointer is over it; answers
+    // whether it moved. Otherwise only the driver's cursor moves: a pointer
+    // pulled in from the desktop or from another program would be taken from
+    // the user.
+    [[nodiscard]] virtual bool movePointer(int x, int y) = 0;
 
     // True when the current directory lies on an ISO 9660 or UDF file system.
     virtual bool currentDirectoryOnCdRom() = 0;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "platform/codepage437.h"
 #include "platform/graphics_context.h"
@@ -19,6 +21,10 @@ constexpr std::uint8_t ESC = 27;
 
 // The BIOS key buffer's room: sixteen words, one always free.
 constexpr std::size_t KEY_BUFFER_SIZE = 15;
+
+// How long a press keeps showing after the first read that showed it, when
+// it was released sooner: about as long as a quick click by hand.
+constexpr std::uint64_t MIN_PRESS_MS = 100;
 
 // The longest single sleep inside delay, so that input keeps flowing while it
 // waits.
@@ -70,38 +76,85 @@ void loadDefaultArrow(host::CursorOverlay& cursor)
 struct BufferedKey {
     std::uint8_t character = 0;
     std::uint8_t scanCode = 0;
+
+    bool operator==(const BufferedKey&) const = default;
 };
 
-BufferedKey biosKey(host::Key key)
+// Stands for "the BIOS stores nothing for this key".
+constexpr BufferedKey NO_KEY{0, 0};
+
+// The cursor block and the keys around the letters: what the BIOS stores for
+// each alone, with Shift, with Ctrl and with Alt. Where Ctrl or Alt has a
+// code only on the enhanced (101-key) keyboard, that code is given.
+struct KeyRow {
+    BufferedKey plain;
+    BufferedKey shifted;
+    BufferedKey withCtrl;
+    BufferedKey withAlt;
+};
+
+// In the order of host::Key from Enter to Delete.
+constexpr KeyRow NAMED_KEYS[] = {
+    {{13, 0x1C}, {13, 0x1C}, {10, 0x1C}, {0, 0x1C}},     // Enter
+    {{ESC, 0x01}, {ESC, 0x01}, {ESC, 0x01}, {0, 0x01}},  // Esc
+    {{8, 0x0E}, {8, 0x0E}, {127, 0x0E}, {0, 0x0E}},      // Backspace
+    {{9, 0x0F}, {0, 0x0F}, {0, 0x94}, {0, 0xA5}},        // Tab
+    {{0, 0x47}, {0, 0x47}, {0, 0x77}, {0, 0x97}},        // Home
+    {{0, 0x4F}, {0, 0x4F}, {0, 0x75}, {0, 0x9F}},        // End
+    {{0, 0x4B}, {0, 0x4B}, {0, 0x73}, {0, 0x9B}},        // Left
+    {{0, 0x4D}, {0, 0x4D}, {0, 0x74}, {0, 0x9D}},        // Right
+    {{0, 0x48}, {0, 0x48}, {0, 0x8D}, {0, 0x98}},        // Up
+    {{0, 0x50}, {0, 0x50}, {0, 0x91}, {0, 0xA0}},        // Down
+    {{0, 0x49}, {0, 0x49}, {0, 0x84}, {0, 0x99}},        // Page Up
+    {{0, 0x51}, {0, 0x51}, {0, 0x76}, {0, 0xA1}},        // Page Down
+    {{0, 0x52}, {0, 0x52}, {0, 0x92}, {0, 0xA2}},        // Insert
+    {{0, 0x53}, {0, 0x53}, {0, 0x93}, {0, 0xA3}},        // Delete
+};
+static_assert(std::size(NAMED_KEYS) == static_cast<std::size_t>(host::Key::Delete) + 1);
+
+// The scan codes of the letters A to Z: where each sits on the US keyboard.
+constexpr std::uint8_t LETTER_SCAN_CODES[26] = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+};
+
+// What the BIOS stores for a key with the shift keys held, or NO_KEY. Alt
+// wins over Ctrl and Ctrl over Shift, as the BIOS checks them.
+BufferedKey biosKey(host::Key key, host::Modifiers modifiers)
 {
     using host::Key;
-    switch (key) {
-    case Key::Enter: return {13, 0x1C};
-    case Key::Escape: return {ESC, 0x01};
-    case Key::Backspace: return {8, 0x0E};
-    case Key::Tab: return {9, 0x0F};
-    case Key::Home: return {0, 0x47};
-    case Key::End: return {0, 0x4F};
-    case Key::Left: return {0, 0x4B};
-    case Key::Right: return {0, 0x4D};
-    case Key::Up: return {0, 0x48};
-    case Key::Down: return {0, 0x50};
-    case Key::PageUp: return {0, 0x49};
-    case Key::PageDown: return {0, 0x51};
-    case Key::Insert: return {0, 0x52};
-    case Key::Delete: return {0, 0x53};
-    case Key::F1: return {0, 0x3B};
-    case Key::F2: return {0, 0x3C};
-    case Key::F3: return {0, 0x3D};
-    case Key::F4: return {0, 0x3E};
-    case Key::F5: return {0, 0x3F};
-    case Key::F6: return {0, 0x40};
-    case Key::F7: return {0, 0x41};
-    case Key::F8: return {0, 0x42};
-    case Key::F9: return {0, 0x43};
-    case Key::F10: return {0, 0x44};
+    const int number = static_cast<int>(key);
+    if (key <= Key::Delete) {
+        const KeyRow& row = NAMED_KEYS[number];
+        return modifiers.alt ? row.withAlt : modifiers.ctrl ? row.withCtrl : modifiers.shift ? row.shifted : row.plain;
     }
-    return {};
+    if (key >= Key::F1 && key <= Key::F10) {
+        const int offset = number - static_cast<int>(Key::F1);
+        const int first = modifiers.alt ? 0x68 : modifiers.ctrl ? 0x5E : modifiers.shift ? 0x54 : 0x3B;
+        return {0, static_cast<std::uint8_t>(first + offset)};
+    }
+    if (key >= Key::A && key <= Key::Z) {
+        const int letter = number - static_cast<int>(Key::A);
+        const std::uint8_t scanCode = LETTER_SCAN_CODES[letter];
+        if (modifiers.alt) {
+            return {0, scanCode};
+        }
+        if (modifiers.ctrl) {
+            return {static_cast<std::uint8_t>(letter + 1), scanCode};  // the control codes 1 to 26
+        }
+        return {static_cast<std::uint8_t>((modifiers.shift ? 'A' : 'a') + letter), scanCode};
+    }
+    // The digits along the top row: 1 to 9, then 0.
+    const int digit = number - static_cast<int>(Key::Digit0);
+    const int place = digit == 0 ? 9 : digit - 1;
+    if (modifiers.alt) {
+        return {0, static_cast<std::uint8_t>(0x78 + place)};
+    }
+    if (modifiers.ctrl) {
+        // Only Ctrl+2 (NUL, read as an extended key) and Ctrl+6 (RS) have codes.
+        return digit == 2 ? BufferedKey{0, 0x03} : digit == 6 ? BufferedKey{0x1E, 0x07} : NO_KEY;
+    }
+    return {static_cast<std::uint8_t>('0' + digit), static_cast<std::uint8_t>(0x02 + place)};
 }
 
 int toSigned(std::uint16_t value)
@@ -120,7 +173,7 @@ public:
     void stopTone() override {}
     void bell() override {}
     bool hasPointer() const override { return false; }
-    void movePointer(int, int) override {}
+    bool movePointer(int, int) override { return false; }
     bool currentDirectoryOnCdRom() override { return false; }
 
 private:
@@ -162,15 +215,65 @@ struct Machine::State final : host::InputSink {
     int maxX = 0;
     int minY = 0;
     int maxY = 0;
-    unsigned buttons = 0;
-    host::CursorOverlay cursor;  // hot spot and masks; position and visibility set before each poll
+    unsigned buttons = 0;        // held now
+    unsigned unreadPresses = 0;  // pressed since the last read, perhaps released again
+    // When a read first showed each button's latest press (bit 0, bit 1).
+    std::optional<std::uint64_t> pressFirstReadMs[2];
+    // The real pointer, unclamped, once the host has placed it or reported it.
+    std::optional<std::pair<int, int>> pointer;
+    host::CursorOverlay cursor;  // hot spot and masks; the rest set before each poll
 
     void poll()
     {
         cursor.visible = host.hasPointer() && showCounter == 0;
+        cursor.pointerInRange = pointerInRange();
         cursor.x = x;
         cursor.y = y;
         host.poll(*this, gfx::graphicsContext().video, cursor);
+    }
+
+    // Until the host has said where the real pointer is, the cursor stands
+    // for it.
+    bool pointerInRange() const
+    {
+        if (!pointer) {
+            return true;
+        }
+        const auto [pointerX, pointerY] = *pointer;
+        return pointerX >= std::max(minX, 0) && pointerX <= std::min(maxX, VideoAdapter::WIDTH_PX - 1) &&
+               pointerY >= std::max(minY, 0) && pointerY <= std::min(maxY, VideoAdapter::HEIGHT_PX - 1);
+    }
+
+    // Set position: the cursor goes there at once, the real pointer only when
+    // the host may move it.
+    void placePointer()
+    {
+        if (host.movePointer(x, y)) {
+            pointer = {x, y};
+        }
+    }
+
+    // Function 3's buttons. A press shows until a read has shown it, however
+    // soon it was released, so that no click is lost between two reads; and
+    // then for MIN_PRESS_MS more, because the program reads the button
+    // several times for one click (the text field ends its edit on the press,
+    // then the screen looks for the button under it).
+    unsigned readButtons()
+    {
+        const std::uint64_t nowMs = host.nowMs();
+        unsigned shown = buttons;
+        for (unsigned button = 0; button < 2; ++button) {
+            const unsigned bit = 1u << button;
+            std::optional<std::uint64_t>& firstReadMs = pressFirstReadMs[button];
+            if ((unreadPresses & bit) != 0) {
+                firstReadMs = nowMs;
+            }
+            if (firstReadMs && nowMs - *firstReadMs < MIN_PRESS_MS) {
+                shown |= bit;
+            }
+        }
+        unreadPresses = 0;
+        return shown;
     }
 
     void pushKey(BufferedKey key)
@@ -200,12 +303,21 @@ struct Machine::State final : host::InputSink {
         maxY = VideoAdapter::HEIGHT_PX - 1;
         x = VideoAdapter::WIDTH_PX / 2;
         y = VideoAdapter::HEIGHT_PX / 2;
+        unreadPresses = 0;
+        pressFirstReadMs[0].reset();
+        pressFirstReadMs[1].reset();
         loadDefaultArrow(cursor);
     }
 
     // --- host::InputSink
 
-    void keyPressed(host::Key key) override { pushKey(biosKey(key)); }
+    void keyPressed(host::Key key, host::Modifiers modifiers) override
+    {
+        const BufferedKey stored = biosKey(key, modifiers);
+        if (!(stored == NO_KEY)) {
+            pushKey(stored);
+        }
+    }
 
     void textTyped(char32_t character) override
     {
@@ -219,15 +331,18 @@ struct Machine::State final : host::InputSink {
         if (!host.hasPointer()) {
             return;
         }
+        pointer = {pointerX, pointerY};
         x = std::clamp(pointerX, minX, maxX);
         y = std::clamp(pointerY, minY, maxY);
     }
 
     void buttonsChanged(unsigned held) override
     {
-        if (host.hasPointer()) {
-            buttons = held & 3u;
+        if (!host.hasPointer()) {
+            return;
         }
+        unreadPresses |= held & ~buttons & 3u;
+        buttons = held & 3u;
     }
 
     void quitRequested() override { quit = true; }
@@ -387,7 +502,7 @@ void mouseInterrupt(MouseRegisters& registers, const std::uint16_t* masks)
     switch (registers.ax) {
     case 0:
         state.resetDriver();
-        state.host.movePointer(state.x, state.y);
+        state.placePointer();
         registers.ax = 0xFFFF;
         registers.bx = 2;
         break;
@@ -399,14 +514,14 @@ void mouseInterrupt(MouseRegisters& registers, const std::uint16_t* masks)
         state.showCounter = std::max(state.showCounter - 1, -32768);
         break;
     case 3:
-        registers.bx = static_cast<std::uint16_t>(state.buttons);
+        registers.bx = static_cast<std::uint16_t>(state.readButtons());
         registers.cx = static_cast<std::uint16_t>(state.x);
         registers.dx = static_cast<std::uint16_t>(state.y);
         break;
     case 4:
         state.x = std::clamp(toSigned(registers.cx), state.minX, state.maxX);
         state.y = std::clamp(toSigned(registers.dx), state.minY, state.maxY);
-        state.host.movePointer(state.x, state.y);
+        state.placePointer();
         break;
     case 7:
     case 8: {

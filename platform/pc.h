@@ -63,7 +63,13 @@ bool quitRequested();
 // code page 437 code; Enter 13, Esc 27, Backspace 8, Tab 9; an extended key
 // comes as 0 followed by its scan code (Home 47h, End 4Fh, Left 4Bh, Right 4Dh,
 // Up 48h, Down 50h, Page Up 49h, Page Down 51h, Insert 52h, Delete 53h, F1 to
-// F10 3Bh to 44h). Both poll the host.
+// F10 3Bh to 44h). With Shift, Ctrl and Alt the keys give what the PC's
+// enhanced keyboard gives: Shift+Tab 0 0Fh; Alt+letter 0 and the letter's
+// scan code, Alt+1 to Alt+0 0 78h to 81h; Ctrl+letter the control codes 1 to
+// 26, Ctrl+Enter 10, Ctrl+Backspace 127; Ctrl+Left 0 73h, Ctrl+Right 74h,
+// Ctrl+End 75h, Ctrl+Page Down 76h, Ctrl+Home 77h, Ctrl+Page Up 84h, Ctrl+Up
+// 8Dh, Ctrl+Down 91h; Shift, Ctrl and Alt with F1 to F10 54h, 5Eh and 68h
+// on. Both poll the host.
 
 // True when a character is waiting (the first of an extended key's two counts).
 bool keyWaiting();
@@ -113,6 +119,11 @@ bool isCdRomDrive(int drive);
 // 7 horizontal range (cx min, dx max), 8 vertical range (cx min, dx max),
 // 9 graphics cursor (bx hot-spot x, cx hot-spot y, masks: 16 words of screen
 // mask then 16 words of cursor mask). Other functions change nothing.
+//
+// A button press reads as held (function 3) until it has been read once, even
+// when it was released before that read. Set position and reset move the real
+// pointer only when the host may (platform/host.h); otherwise the cursor
+// alone moves, and follows the real pointer again when it next moves.
 struct MouseRegisters {
     std::uint16_t ax = 0;
     std::uint16_t bx = 0;

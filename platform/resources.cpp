@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #ifndef TAGSMITH_INSTALLED_DATA_DIR
@@ -8,6 +9,17 @@
 #endif
 
 namespace fs = std::filesystem;
+
+void MissingDataFiles::report(const std::string& name, const std::string& currentDirectory,
+                              const std::string& dataDirectory)
+{
+    if (!reported_.insert(name).second) {
+        return;
+    }
+    out_ << "tagsmith: data file \"" << name << "\" not found in the current directory (" << currentDirectory
+         << ") nor in " << dataDirectory << "\n";
+    out_.flush();
+}
 
 std::string dataDirectory()
 {
@@ -22,15 +34,24 @@ std::string dataDirectory()
     return TAGSMITH_INSTALLED_DATA_DIR;
 }
 
-std::optional<std::string> findDataFile(const std::string& name)
+std::optional<std::string> findDataFile(const std::string& name, MissingDataFiles& missing)
 {
     std::error_code error;
     if (fs::is_regular_file(name, error)) {
         return name;
     }
-    const fs::path installed = fs::path(dataDirectory()) / name;
+    const std::string directory = dataDirectory();
+    const fs::path installed = fs::path(directory) / name;
     if (fs::is_regular_file(installed, error)) {
         return installed.string();
     }
+    const fs::path current = fs::current_path(error);
+    missing.report(name, error ? std::string(".") : current.string(), directory);
     return std::nullopt;
+}
+
+std::optional<std::string> findDataFile(const std::string& name)
+{
+    static MissingDataFiles onStandardError(std::cerr);
+    return findDataFile(name, onStandardError);
 }

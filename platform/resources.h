@@ -2,10 +2,31 @@
 // directory first, then the program's data directory.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 
-// The path to open for a data file, or nothing when neither place has it.
+// Says on a stream which data files could not be found and where they were
+// looked for, each file once however often it is asked for: the program asks
+// again every time it draws a picture.
+class MissingDataFiles {
+public:
+    // The stream must outlive the object.
+    explicit MissingDataFiles(std::ostream& out) : out_(out) {}
+
+    // One line naming the file and the places looked in, the first time only.
+    void report(const std::string& name, const std::string& currentDirectory, const std::string& dataDirectory);
+
+private:
+    std::ostream& out_;
+    std::set<std::string> reported_;
+};
+
+// The path to open for a data file, or nothing when neither place has it; a
+// file found nowhere is reported to missing.
+std::optional<std::string> findDataFile(const std::string& name, MissingDataFiles& missing);
+// As above, reporting on stderr.
 std::optional<std::string> findDataFile(const std::string& name);
 
 // The program's data directory: "data" beside the executable when it exists

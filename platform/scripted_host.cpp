@@ -50,9 +50,9 @@ ScriptedHost& ScriptedHost::wait(std::uint64_t durationMs)
     return *this;
 }
 
-ScriptedHost& ScriptedHost::key(Key key)
+ScriptedHost& ScriptedHost::key(Key key, Modifiers modifiers)
 {
-    add({.kind = Event::Kind::Key, .key = key});
+    add({.kind = Event::Kind::Key, .key = key, .modifiers = modifiers});
     return wait(KEY_STEP_MS);
 }
 
@@ -132,7 +132,7 @@ void ScriptedHost::poll(InputSink& input, VideoAdapter& video, const CursorOverl
         const Event event = script_.begin()->second;
         script_.erase(script_.begin());
         switch (event.kind) {
-        case Event::Kind::Key: input.keyPressed(event.key); break;
+        case Event::Kind::Key: input.keyPressed(event.key, event.modifiers); break;
         case Event::Kind::Text: input.textTyped(event.character); break;
         case Event::Kind::Pointer:
             pointerX_ = event.x;
@@ -191,11 +191,17 @@ void ScriptedHost::stopTone()
     }
 }
 
-void ScriptedHost::movePointer(int x, int y)
+bool ScriptedHost::movePointer(int x, int y)
 {
+    const bool overWindow =
+        pointerX_ >= 0 && pointerX_ < VideoAdapter::WIDTH_PX && pointerY_ >= 0 && pointerY_ < VideoAdapter::HEIGHT_PX;
+    if (!windowFocused_ || !overWindow) {
+        return false;
+    }
     pointerX_ = x;
     pointerY_ = y;
     pointerWarps_.push_back({x, y});
+    return true;
 }
 
 std::uint8_t ScriptedHost::presentedPixel(int x, int y) const

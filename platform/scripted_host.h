@@ -45,9 +45,11 @@ public:
 
     ScriptedHost() = default;
 
-    // --- Configuration (defaults: a pointing device, not on a CD-ROM, only
-    // the last frame kept).
+    // --- Configuration (defaults: a pointing device, the window focused, not
+    // on a CD-ROM, only the last frame kept).
     void setHasPointer(bool present) { hasPointer_ = present; }
+    // Without the input focus the program cannot move the real pointer.
+    void setWindowFocused(bool focused) { windowFocused_ = focused; }
     void setOnCdRom(bool onCdRom) { onCdRom_ = onCdRom; }
     void setKeepAllFrames(bool keep) { keepAllFrames_ = keep; }
     void setIdlePollLimit(std::uint64_t polls) { idlePollLimit_ = polls; }
@@ -59,8 +61,8 @@ public:
     // Moves the script time to timeMs, or on by durationMs.
     ScriptedHost& at(std::uint64_t timeMs);
     ScriptedHost& wait(std::uint64_t durationMs);
-    // A named key, then KEY_STEP_MS on.
-    ScriptedHost& key(Key key);
+    // A named key with the shift keys held, then KEY_STEP_MS on.
+    ScriptedHost& key(Key key, Modifiers modifiers = {});
     // Typed characters, KEY_STEP_MS apart.
     ScriptedHost& text(std::u32string_view characters);
     // The keys that make the program read these PC key codes, KEY_STEP_MS
@@ -68,7 +70,8 @@ public:
     // Enter and Esc, and 0 followed by a scan code as the extended key (write
     // such strings with the sv suffix so the 0 is kept: "\0H"sv is Up).
     ScriptedHost& typePcKeys(std::string_view codes);
-    // The real pointer moves to (x, y), screen coordinates.
+    // The real pointer moves to (x, y), screen coordinates. The window is the
+    // picture: a pointer beyond 0..639, 0..479 is off the window.
     ScriptedHost& movePointerTo(int x, int y);
     // The buttons held from now on: bit 0 left, bit 1 right.
     ScriptedHost& holdButtons(unsigned buttons);
@@ -100,7 +103,8 @@ public:
     const std::vector<Tone>& tones() const { return tones_; }
     const std::vector<std::uint64_t>& bells() const { return bellsMs_; }
 
-    // The real pointer, and every place the program moved it to.
+    // The real pointer, and every place the program moved it to (only while
+    // the window is focused and the pointer is over it).
     int pointerX() const { return pointerX_; }
     int pointerY() const { return pointerY_; }
     struct Point {
@@ -118,13 +122,14 @@ public:
     void stopTone() override;
     void bell() override { bellsMs_.push_back(clockMs_); }
     bool hasPointer() const override { return hasPointer_; }
-    void movePointer(int x, int y) override;
+    bool movePointer(int x, int y) override;
     bool currentDirectoryOnCdRom() override { return onCdRom_; }
 
 private:
     struct Event {
         enum class Kind { Key, Text, Pointer, Buttons, Close } kind;
         Key key = Key::Enter;
+        Modifiers modifiers{};
         char32_t character = 0;
         int x = 0;
         int y = 0;
@@ -139,6 +144,7 @@ private:
     void checkIdle();
 
     bool hasPointer_ = true;
+    bool windowFocused_ = true;
     bool onCdRom_ = false;
     bool keepAllFrames_ = false;
     std::uint64_t idlePollLimit_ = DEFAULT_IDLE_POLL_LIMIT;

@@ -4,6 +4,7 @@
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
@@ -27,11 +28,6 @@ constexpr int BELL_DURATION_MS = 150;
 // A quarter of full scale: a square wave is loud.
 constexpr Sint16 TONE_AMPLITUDE = 8000;
 constexpr int DEFAULT_REFRESH_HZ = 60;
-// The program sees buttons only by polling them, so a press is held at least
-// this long even when the release follows at once (a touchpad tap, a click
-// sent by a tool): otherwise both could land between two reads and the click
-// be lost.
-constexpr Uint64 MIN_PRESS_MS = 40;
 
 // File system magic numbers of CD and DVD file systems (statfs f_type).
 constexpr long ISO9660_MAGIC = 0x9660;
@@ -87,6 +83,31 @@ std::optional<Key> namedKey(const SDL_Keysym& keysym)
     return std::nullopt;
 }
 
+// The shift keys held. Alt is the left Alt key only: on many layouts the
+// right one is AltGr, which types characters.
+Modifiers modifiersOf(const SDL_Keysym& keysym)
+{
+    return {.shift = (keysym.mod & KMOD_SHIFT) != 0,
+            .ctrl = (keysym.mod & KMOD_CTRL) != 0,
+            .alt = (keysym.mod & KMOD_LALT) != 0};
+}
+
+// A letter or a top-row digit, by the letter the layout puts on the key; on a
+// layout without Latin letters, by the key's place.
+std::optional<Key> letterOrDigitKey(const SDL_Keysym& keysym)
+{
+    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (keysym.sym - SDLK_a));
+    }
+    if (keysym.sym >= SDLK_0 && keysym.sym <= SDLK_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (keysym.sym - SDLK_0));
+    }
+    if (keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (keysym.scancode - SDL_SCANCODE_A));
+    }
+    return std::nullopt;
+}
+
 // Hands each code point of UTF-8 text to the sink; malformed bytes are
 // skipped.
 void typeUtf8(const char* text, InputSink& input)
@@ -124,6 +145,11 @@ void typeUtf8(const char* text, InputSink& input)
     }
 }
 
+// alsa-lib's error handler, as snd_lib_error_set_handler takes it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 unsigned buttonBit(Uint8 sdlButton)
 {
     switch (sdlButton) {
@@ -150,12 +176,15 @@ struct SdlHost::Impl {
     Uint64 lastPresentMs = 0;
     Uint64 refreshMs = 1000 / DEFAULT_REFRESH_HZ;
     CursorOverlay presentedCursor;
+    bool systemPointerShown = false;
     std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(static_cast<std::size_t>(WIDTH) * HEIGHT);
-    unsigned heldButtons = 0;      // as the device has them
-    unsigned reportedButtons = 0;  // as the program was told
-    Uint64 pressedAtMs[2] = {0, 0};
+    unsigned heldButtons = 0;
+    // A key taken as Ctrl or Alt with a letter or digit: the text SDL sends
+    // right after it for the same key is not typed.
+    bool dropNextText = false;
 
     // Sound; the callback's state is changed only under SDL_LockAudioDevice.
+    void* alsaLibrary = nullptr;  // held open so that its quiet error handler stays
     SDL_AudioDeviceID audio = 0;
     int sampleRateHz = 0;
     int toneHz = 0;
@@ -169,17 +198,7 @@ struct SdlHost::Impl {
     void open()
     {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
-        }
-        videoStarted = true;
-        // Without a display SDL falls back to drivers that draw nowhere; a
-        // window nobody can see is no window, unless asked for by name.
-        const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-        if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
-            SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-            throw std::runtime_error("cannot open the display: no display found (is DISPLAY set?)");
-        }
+        startVideo();
         startTicks = SDL_GetTicks64();
 
         SDL_Rect usable{0, 0, WIDTH, HEIGHT};
@@ -214,6 +233,54 @@ struct SdlHost::Impl {
         openAudio();
     }
 
+    // Tries SDL's video drivers in its own order, leaving out those with
+    // nothing to talk to (X11 without DISPLAY; Wayland without
+    // WAYLAND_DISPLAY, or with a relative one and no XDG_RUNTIME_DIR, when its
+    // library would complain on stderr) and those that draw nowhere (a window
+    // nobody can see is no window). A driver named in SDL_VIDEODRIVER is used
+    // as SDL would use it. Fails with one line that says what was missing.
+    void startVideo()
+    {
+        if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+            }
+            videoStarted = true;
+            return;
+        }
+        const char* x11Display = SDL_getenv("DISPLAY");
+        const char* waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");
+        const bool waylandReachable =
+            waylandDisplay != nullptr && (waylandDisplay[0] == '/' || SDL_getenv("XDG_RUNTIME_DIR") != nullptr);
+        std::string failure;  // the first, which names the display server when there is one
+        if (x11Display == nullptr && waylandDisplay == nullptr) {
+            failure = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        } else if (x11Display == nullptr && !waylandReachable) {
+            failure =
+                std::string("cannot open the Wayland display ") + waylandDisplay + " (XDG_RUNTIME_DIR is not set)";
+        }
+        for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
+            const std::string driver = SDL_GetVideoDriver(index);
+            const bool usable = driver == "x11"       ? x11Display != nullptr
+                                : driver == "wayland" ? waylandReachable
+                                                      : driver != "offscreen" && driver != "dummy" && driver != "evdev";
+            if (!usable) {
+                continue;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                videoStarted = true;
+                return;
+            }
+            if (failure.empty()) {
+                failure = driver == "x11"       ? std::string("cannot open the X display ") + x11Display
+                          : driver == "wayland" ? std::string("cannot open the Wayland display ") + waylandDisplay
+                                                : "cannot open the display: " + driver + ": " + SDL_GetError();
+            }
+        }
+        throw std::runtime_error(failure);
+    }
+
     ~Impl()
     {
         if (audio != 0) {
@@ -221,6 +288,9 @@ struct SdlHost::Impl {
         }
         if (audioStarted) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (alsaLibrary != nullptr) {
+            dlclose(alsaLibrary);
         }
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
@@ -242,8 +312,28 @@ struct SdlHost::Impl {
 
     // --- Sound
 
+    // Without a sound device, alsa-lib (which SDL's ALSA driver uses) writes
+    // its failure to stderr line by line. The program is silent then, as a PC
+    // without a speaker would be, so alsa-lib's error handler is replaced by
+    // one that says nothing. The library is looked up at run time, so that
+    // building the program needs no ALSA headers; SDL's own load of it finds
+    // the same copy.
+    void quietenAlsa()
+    {
+        alsaLibrary = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsaLibrary == nullptr) {
+            return;
+        }
+        using SetHandler = int (*)(AlsaErrorHandler);
+        auto* setHandler = reinterpret_cast<SetHandler>(dlsym(alsaLibrary, "snd_lib_error_set_handler"));
+        if (setHandler != nullptr) {
+            setHandler(&ignoreAlsaError);
+        }
+    }
+
     void openAudio()
     {
+        quietenAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             return;  // silent, as a PC without a speaker would be
         }
@@ -346,28 +436,48 @@ struct SdlHost::Impl {
 
     void handle(const SDL_Event& event, InputSink& input)
     {
+        // SDL sends a key's text right after the key itself.
+        const bool dropText = dropNextText;
+        dropNextText = false;
         switch (event.type) {
         case SDL_QUIT: input.quitRequested(); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_CLOSE: input.quitRequested(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: heldButtons = 0; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // The release may go to whoever took the focus.
+                if (heldButtons != 0) {
+                    heldButtons = 0;
+                    input.buttonsChanged(0);
+                }
+                break;
             default: needsPresent = true; break;
             }
             break;
-        case SDL_KEYDOWN:
-            if ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
-                (event.key.keysym.mod & KMOD_ALT) != 0) {
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& keysym = event.key.keysym;
+            const Modifiers modifiers = modifiersOf(keysym);
+            if ((keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT) != 0) {
                 if (event.key.repeat == 0) {
                     fullscreen = !fullscreen;
                     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     needsPresent = true;
                 }
-            } else if (const auto key = namedKey(event.key.keysym)) {
-                input.keyPressed(*key);
+            } else if (const auto key = namedKey(keysym)) {
+                input.keyPressed(*key, modifiers);
+            } else if (modifiers.ctrl || modifiers.alt) {
+                if (const auto letterOrDigit = letterOrDigitKey(keysym)) {
+                    input.keyPressed(*letterOrDigit, modifiers);
+                    dropNextText = true;
+                }
             }
             break;
-        case SDL_TEXTINPUT: typeUtf8(event.text.text, input); break;
+        }
+        case SDL_TEXTINPUT:
+            if (!dropText) {
+                typeUtf8(event.text.text, input);
+            }
+            break;
         case SDL_MOUSEMOTION: pointerAt(event.motion.x, event.motion.y, input); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -376,35 +486,24 @@ struct SdlHost::Impl {
                 break;
             }
             pointerAt(event.button.x, event.button.y, input);
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                heldButtons |= bit;
-                pressedAtMs[bit - 1] = SDL_GetTicks64();
-                if ((reportedButtons & bit) == 0) {
-                    reportedButtons |= bit;
-                    input.buttonsChanged(reportedButtons);
-                }
-            } else {
-                heldButtons &= ~bit;
-            }
+            // A press released at once is not lost: the mouse driver keeps it
+            // until the program has read it.
+            heldButtons = event.type == SDL_MOUSEBUTTONDOWN ? heldButtons | bit : heldButtons & ~bit;
+            input.buttonsChanged(heldButtons);
             break;
         }
         default: break;
         }
     }
 
-    // Reports the releases whose presses have been held long enough.
-    void reportReleases(InputSink& input)
+    // The system pointer shows where the driver's cursor cannot follow the
+    // real one: beyond its ranges and off the picture.
+    void showSystemPointer(const CursorOverlay& cursor)
     {
-        unsigned buttons = reportedButtons;
-        for (const unsigned bit : {1u, 2u}) {
-            if ((buttons & bit) != 0 && (heldButtons & bit) == 0 &&
-                SDL_GetTicks64() - pressedAtMs[bit - 1] >= MIN_PRESS_MS) {
-                buttons &= ~bit;
-            }
-        }
-        if (buttons != reportedButtons) {
-            reportedButtons = buttons;
-            input.buttonsChanged(buttons);
+        const bool wanted = !cursor.pointerInRange;
+        if (wanted != systemPointerShown) {
+            SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
+            systemPointerShown = wanted;
         }
     }
 };
@@ -436,7 +535,7 @@ void SdlHost::poll(InputSink& input, VideoAdapter& video, const CursorOverlay& c
         impl.handle(event, input);
         somethingNew = true;
     }
-    impl.reportReleases(input);
+    impl.showSystemPointer(cursor);
 
     const bool graphics = video.inGraphicsMode();
     if (graphics != impl.shown) {
@@ -496,13 +595,14 @@ void SdlHost::bell()
     impl_->changeSound([&] { impl_->bellSamplesLeft = impl_->sampleRateHz * BELL_DURATION_MS / 1000; });
 }
 
-void SdlHost::movePointer(int x, int y)
+bool SdlHost::movePointer(int x, int y)
 {
-    if (!impl_->shown || SDL_GetMouseFocus() != impl_->window) {
-        return;
+    if (!impl_->shown || SDL_GetKeyboardFocus() != impl_->window || SDL_GetMouseFocus() != impl_->window) {
+        return false;
     }
     const ScreenPoint point = windowFromScreen(impl_->windowViewport(), x, y);
     SDL_WarpMouseInWindow(impl_->window, point.x, point.y);
+    return true;
 }
 
 bool SdlHost::currentDirectoryOnCdRom()

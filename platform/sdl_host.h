@@ -16,8 +16,9 @@ namespace host {
 class SdlHost final : public Host {
 public:
     // Opens the display (the window stays hidden until the first poll in
-    // graphics mode) and, when it can, the audio device. Throws
-    // std::runtime_error when no display can be opened. One at a time.
+    // graphics mode) and, when it can, the audio device; says nothing on
+    // stderr either way. Throws std::runtime_error, with a one-line reason,
+    // when no display can be opened. One at a time.
     SdlHost();
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
@@ -34,10 +35,9 @@ public:
     void stopTone() override;
     void bell() override;
     bool hasPointer() const override { return true; }
-    // Moves the system pointer only while it is over the window: the program
-    // places its cursor often, and a pointer that jumps into the window from
-    // elsewhere on the desktop would be taken from the user.
-    void movePointer(int x, int y) override;
+    // The system pointer shows over the window only where the driver's cursor
+    // cannot follow it (CursorOverlay::pointerInRange).
+    bool movePointer(int x, int y) override;
     bool currentDirectoryOnCdRom() override;
 
 private:

@@ -64,6 +64,14 @@ protected:
         return pc.host.presentedCursor().visible;
     }
 
+    // Whether, after one more poll, the host was told the real pointer lies
+    // inside the ranges.
+    bool pointerInRange()
+    {
+        pc::keyWaiting();
+        return pc.host.presentedCursor().pointerInRange;
+    }
+
     host::ScriptedPc pc;
 };
 
@@ -177,6 +185,115 @@ TEST_F(MouseDriver, ClickIsSeenByAPollingLoop)
     while ((reading = read()).buttons != 0) {
     }
     EXPECT_EQ(reading, (Reading{410, 77, 0}));
+}
+
+TEST_F(MouseDriver, AClickMadeWhileTheProgramWasBusyIsReadAsHeldForAShortWhile)
+{
+    call(0);
+    pc.host.at(pc.host.nowMs() + 10).movePointerTo(200, 100).holdButtons(1).wait(1).holdButtons(0);
+    pc.host.at(pc.host.nowMs() + 400).movePointerTo(210, 100).holdButtons(2).wait(1).holdButtons(0);
+    pc::delay(200);  // busy: the left click came and went
+    // The reads of one click (the edit ends on it, the screen then looks
+    // for the button under it) all see it held.
+    EXPECT_EQ(read(), (Reading{200, 100, 1}));
+    EXPECT_EQ(read(), (Reading{200, 100, 1}));
+    pc::delay(50);
+    EXPECT_EQ(read(), (Reading{200, 100, 1}));
+    pc::delay(100);
+    EXPECT_EQ(read(), (Reading{200, 100, 0}));
+
+    pc::delay(300);  // the right click came and went
+    EXPECT_EQ(read(), (Reading{210, 100, 2}));
+    pc::delay(150);
+    EXPECT_EQ(read(), (Reading{210, 100, 0}));
+}
+
+TEST_F(MouseDriver, APressHeldLongReadsAsReleasedAtOnceAndAResetForgetsUnreadPresses)
+{
+    call(0);
+    pc.host.at(pc.host.nowMs() + 10).holdButtons(1);
+    pc.host.at(pc.host.nowMs() + 500).holdButtons(0);
+    pc.host.at(pc.host.nowMs() + 700).holdButtons(1).wait(1).holdButtons(0);
+    pc::delay(50);
+    EXPECT_EQ(read().buttons, 1u);
+    pc::delay(460);  // released just now, after a long hold
+    EXPECT_EQ(read().buttons, 0u);
+    pc::delay(300);  // a click no read has seen
+    call(0);
+    EXPECT_EQ(read().buttons, 0u);
+}
+
+TEST_F(MouseDriver, OverlaySaysWhetherTheRealPointerIsInsideTheRangesAndThePicture)
+{
+    struct Case {
+        int xMin, xMax, yMin, yMax;
+        int pointerX, pointerY;
+        bool inRange;
+        Reading cursor;
+    };
+    const Case cases[] = {
+        {0, 639, 0, 120, 300, 100, true, {300, 100, 0}},
+        {0, 639, 0, 120, 300, 120, true, {300, 120, 0}},   // on the range's edge
+        {0, 639, 0, 120, 300, 121, false, {300, 120, 0}},  // one below: the cursor waits at the edge
+        {0, 639, 0, 120, 300, 400, false, {300, 120, 0}},
+        {100, 200, 0, 479, 99, 50, false, {100, 50, 0}},
+        {0, 639, 0, 479, 639, 479, true, {639, 479, 0}},
+        {0, 639, 0, 479, 640, 200, false, {639, 200, 0}},  // on the letterbox's bar
+        {0, 639, 0, 479, -1, 200, false, {0, 200, 0}},
+        {0, 1000, 0, 479, 700, 200, false, {700, 200, 0}},  // a range wider than the picture
+    };
+    for (const Case& test : cases) {
+        call(0);
+        call(7, test.xMin, test.xMax);
+        call(8, test.yMin, test.yMax);
+        pc.host.at(pc.host.nowMs() + 1).movePointerTo(test.pointerX, test.pointerY);
+        pc::delay(5);
+        const Reading cursor = read();
+        EXPECT_EQ(pc.host.presentedCursor().pointerInRange, test.inRange)
+            << "pointer (" << test.pointerX << ", " << test.pointerY << ") in x " << test.xMin << ".." << test.xMax
+            << ", y " << test.yMin << ".." << test.yMax;
+        EXPECT_EQ(cursor, test.cursor);
+    }
+}
+
+TEST_F(MouseDriver, SetPositionMovesTheRealPointerOnlyWithFocusAndOverTheWindow)
+{
+    call(0);
+    call(8, 0, 120);
+    const std::size_t warpsBefore = pc.host.pointerWarps().size();
+
+    // Focused, the pointer over the window below the range: it is pulled in.
+    pc.host.at(pc.host.nowMs() + 1).movePointerTo(300, 300);
+    pc::delay(5);
+    EXPECT_FALSE(pc.host.presentedCursor().pointerInRange);
+    call(4, 450, 90);
+    EXPECT_EQ(pc.host.pointerWarps().size(), warpsBefore + 1);
+    EXPECT_EQ((ScriptedHost::Point{pc.host.pointerX(), pc.host.pointerY()}), (ScriptedHost::Point{450, 90}));
+    EXPECT_TRUE(pointerInRange());
+
+    // Without the focus only the cursor moves; the real pointer stays out of range.
+    pc.host.at(pc.host.nowMs() + 1).movePointerTo(300, 300);
+    pc::delay(5);
+    pc.host.setWindowFocused(false);
+    call(4, 400, 60);
+    EXPECT_EQ(pc.host.pointerWarps().size(), warpsBefore + 1);
+    EXPECT_EQ(read(), (Reading{400, 60, 0}));
+    EXPECT_FALSE(pointerInRange());
+
+    // Focused again, but the pointer is off the window.
+    pc.host.setWindowFocused(true);
+    pc.host.at(pc.host.nowMs() + 1).movePointerTo(-40, 60);
+    pc::delay(5);
+    call(4, 100, 60);
+    EXPECT_EQ(pc.host.pointerWarps().size(), warpsBefore + 1);
+    EXPECT_EQ(read(), (Reading{100, 60, 0}));
+    EXPECT_FALSE(pointerInRange());
+
+    // The real pointer's next move takes the cursor with it again.
+    pc.host.at(pc.host.nowMs() + 1).movePointerTo(250, 70);
+    pc::delay(5);
+    EXPECT_EQ(read(), (Reading{250, 70, 0}));
+    EXPECT_TRUE(pointerInRange());
 }
 
 TEST_F(MouseDriver, WithoutAPointingDeviceResetAnswersAbsentAndNothingElseAnswers)

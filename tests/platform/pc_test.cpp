@@ -53,6 +53,81 @@ TEST(PcKeyboard, NamedKeysReadAsTheirPcCodes)
     }
 }
 
+TEST(PcKeyboard, KeysWithShiftCtrlAndAltReadAsThePcKeyboardGivesThem)
+{
+    constexpr host::Modifiers NONE{};
+    constexpr host::Modifiers SHIFT{.shift = true};
+    constexpr host::Modifiers CTRL{.ctrl = true};
+    constexpr host::Modifiers ALT{.alt = true};
+    struct Case {
+        Key key;
+        host::Modifiers modifiers;
+        std::vector<int> codes;  // empty: the key gives nothing
+    };
+    const Case cases[] = {
+        // Shift changes only Tab and the function keys.
+        {Key::Tab, SHIFT, {0, 0x0F}},
+        {Key::Enter, SHIFT, {13}},
+        {Key::Backspace, SHIFT, {8}},
+        {Key::Left, SHIFT, {0, 0x4B}},
+        {Key::F1, SHIFT, {0, 0x54}},
+        {Key::F10, SHIFT, {0, 0x5D}},
+        // Ctrl: control codes for letters, Enter and Backspace; the cursor block's own codes.
+        {Key::A, CTRL, {1}},
+        {Key::H, CTRL, {8}},
+        {Key::M, CTRL, {13}},
+        {Key::Z, CTRL, {26}},
+        {Key::Enter, CTRL, {10}},
+        {Key::Backspace, CTRL, {127}},
+        {Key::Escape, CTRL, {27}},
+        {Key::Left, CTRL, {0, 0x73}},
+        {Key::Right, CTRL, {0, 0x74}},
+        {Key::End, CTRL, {0, 0x75}},
+        {Key::PageDown, CTRL, {0, 0x76}},
+        {Key::Home, CTRL, {0, 0x77}},
+        {Key::PageUp, CTRL, {0, 0x84}},
+        {Key::Up, CTRL, {0, 0x8D}},
+        {Key::Down, CTRL, {0, 0x91}},
+        {Key::Insert, CTRL, {0, 0x92}},
+        {Key::Delete, CTRL, {0, 0x93}},
+        {Key::Tab, CTRL, {0, 0x94}},
+        {Key::F1, CTRL, {0, 0x5E}},
+        {Key::Digit2, CTRL, {0, 0x03}},
+        {Key::Digit6, CTRL, {0x1E}},
+        {Key::Digit1, CTRL, {}},
+        // Alt: extended keys, the letters by their place on the keyboard.
+        {Key::Q, ALT, {0, 0x10}},
+        {Key::P, ALT, {0, 0x19}},
+        {Key::A, ALT, {0, 0x1E}},
+        {Key::L, ALT, {0, 0x26}},
+        {Key::Z, ALT, {0, 0x2C}},
+        {Key::M, ALT, {0, 0x32}},
+        {Key::Digit1, ALT, {0, 0x78}},
+        {Key::Digit9, ALT, {0, 0x80}},
+        {Key::Digit0, ALT, {0, 0x81}},
+        {Key::F10, ALT, {0, 0x71}},
+        {Key::Backspace, ALT, {0, 0x0E}},
+        {Key::Home, ALT, {0, 0x97}},
+        // Alt before Ctrl before Shift.
+        {Key::A, {.ctrl = true, .alt = true}, {0, 0x1E}},
+        {Key::A, {.shift = true, .ctrl = true}, {1}},
+        {Key::Tab, {.shift = true, .alt = true}, {0, 0xA5}},
+        // Letters and digits alone, should a host send them by name.
+        {Key::A, NONE, {'a'}},
+        {Key::A, SHIFT, {'A'}},
+        {Key::Digit7, NONE, {'7'}},
+    };
+    for (const Case& test : cases) {
+        ScriptedPc pc;
+        pc.host.key(test.key, test.modifiers).text(U"x");
+        std::vector<int> expected = test.codes;
+        expected.push_back('x');
+        EXPECT_EQ(readAllKeys(), expected)
+            << "key number " << static_cast<int>(test.key) << " shift " << test.modifiers.shift << " ctrl "
+            << test.modifiers.ctrl << " alt " << test.modifiers.alt;
+    }
+}
+
 struct TypedCase {
     char32_t character;
     int code;  // -1: not typed at all

@@ -21,7 +21,11 @@ class RecordingSink final : public host::InputSink {
 public:
     std::vector<std::string> events;
 
-    void keyPressed(Key key) override { events.push_back("key " + std::to_string(static_cast<int>(key))); }
+    void keyPressed(Key key, host::Modifiers modifiers) override
+    {
+        events.push_back("key " + std::to_string(static_cast<int>(key)) + (modifiers.shift ? " shift" : "") +
+                         (modifiers.ctrl ? " ctrl" : "") + (modifiers.alt ? " alt" : ""));
+    }
     void textTyped(char32_t character) override { events.push_back("text " + std::to_string(character)); }
     void pointerMoved(int x, int y) override
     {
@@ -61,21 +65,21 @@ TEST_F(ScriptedHostTest, ClockMovesOneStepAPollAndTheWholeSleep)
 TEST_F(ScriptedHostTest, EventsArriveAtTheirTimeInTheOrderWritten)
 {
     host.at(50).movePointerTo(7, 8).holdButtons(1).closeWindow();
-    host.at(10).key(Key::F3);  // written later, due earlier
+    host.at(10).key(Key::F3, {.ctrl = true});  // written later, due earlier
     host.text(U"é");           // 20 ms after the key
     host.at(50).holdButtons(0);
 
     pollUntil(9);
     EXPECT_TRUE(sink.events.empty());
     pollUntil(10);
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"key 16"}));
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"key 16 ctrl"}));
     pollUntil(49);
     EXPECT_EQ(sink.events.size(), 2u);
     EXPECT_EQ(sink.events.back(), "text 233");
     EXPECT_FALSE(host.scriptDone());
     pollUntil(50);
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"key 16", "text 233", "pointer 7,8", "buttons 1", "quit",
-                                                      "buttons 0"}));
+    EXPECT_EQ(sink.events,
+              (std::vector<std::string>{"key 16 ctrl", "text 233", "pointer 7,8", "buttons 1", "quit", "buttons 0"}));
     EXPECT_TRUE(host.scriptDone());
     EXPECT_EQ(host.pointerX(), 7);
     EXPECT_EQ(host.pointerY(), 8);

@@ -191,14 +191,15 @@ TEST(MouseOnTheMachineTest, ButtonsComeFromThePointingDevice)
 {
     host::ScriptedPc pc;
     Mouse pointer;
-    pc.host.at(10).holdButtons(3).at(30).holdButtons(1).at(50).holdButtons(0);
+    // Each press lasts longer than the driver's shortest click.
+    pc.host.at(100).holdButtons(3).at(300).holdButtons(1).at(500).holdButtons(0);
     EXPECT_EQ(pointer.Reset(), 0xFFFF);
-    pc::delay(20);
+    pc::delay(200);
     EXPECT_EQ(pointer.LeftPressed(), 0) << "both buttons";
     EXPECT_EQ(pointer.RightPressed(), 0) << "both buttons";
-    pc::delay(20);
+    pc::delay(200);
     EXPECT_EQ(pointer.LeftPressed(), 1);
-    pc::delay(20);
+    pc::delay(200);
     EXPECT_EQ(pointer.LeftPressed(), 0);
 }
 

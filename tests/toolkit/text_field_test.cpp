@@ -187,6 +187,50 @@ TEST_F(TextFieldTest, EditsTheTextKeyByKey)
     }
 }
 
+TEST_F(TextFieldTest, KeysWithShiftCtrlAndAltDoWhatTheirPcCodesDo)
+{
+    using host::Key;
+    using Script = void (*)(host::ScriptedHost&);
+    static constexpr host::Modifiers SHIFT{.shift = true};
+    static constexpr host::Modifiers CTRL{.ctrl = true};
+    static constexpr host::Modifiers ALT{.alt = true};
+    struct Case {
+        const char* what;
+        Script script;  // Enter follows
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Shift+Tab is an extended key and inserts nothing",
+         [](host::ScriptedHost& h) { h.text(U"AB").key(Key::Tab, SHIFT).text(U"C"); }, "ABC"},
+        {"Ctrl+Left does not move the caret",
+         [](host::ScriptedHost& h) { h.text(U"AB").key(Key::Left, CTRL).text(U"C"); }, "ABC"},
+        {"Ctrl+Home does not move the caret",
+         [](host::ScriptedHost& h) { h.text(U"AB").key(Key::Home, CTRL).text(U"C"); }, "ABC"},
+        {"Alt+letter and Alt+digit type nothing",
+         [](host::ScriptedHost& h) { h.text(U"AB").key(Key::Q, ALT).key(Key::Digit1, ALT).text(U"C"); }, "ABC"},
+        {"Ctrl+letter is inserted as its control code, as Tab is",
+         [](host::ScriptedHost& h) { h.text(U"A").key(Key::B, CTRL).text(U"C"); }, "A\002C"},
+        {"Ctrl+Enter is inserted and does not end the edit",
+         [](host::ScriptedHost& h) { h.text(U"A").key(Key::Enter, CTRL).text(U"B"); }, "A\nB"},
+        {"Ctrl+Backspace is inserted and erases nothing",
+         [](host::ScriptedHost& h) { h.text(U"AB").key(Key::Backspace, CTRL); }, "AB\x7F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::ScriptedPc pc;
+        graphicsScreen.InitGraphics();
+        TextField field;
+        field.Init(FIELD_X, FIELD_Y, 6, 0);
+        c.script(pc.host);
+        pc.host.key(Key::Enter);
+        field.EditUntilExit();
+
+        EXPECT_STREQ(field.Text(), c.text);
+        EXPECT_EQ(field.Entered(), 1);
+        EXPECT_EQ(beeps(pc.host), 0);
+    }
+}
+
 TEST_F(TextFieldTest, DrawPutsTheCaretAtTheEndOrOnTheLastCharacterOfAFullField)
 {
     struct Case {
