@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/graphics_context.h"
-#include "platform/printer_driver.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_context.h"
+#include "platform/printers/printer_driver.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "plate/fit_text.h"
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 void FitText(std::int16_t targetHeight, std::int16_t maxWidth, const char* text)
 {

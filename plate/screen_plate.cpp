@@ -1,9 +1,9 @@
 #include "plate/screen_plate.h"
 
 #include "plate/fit_text.h"
-#include "platform/graphics.h"
-#include "shell/info_windows.h"
-#include "shell/printer_config.h"
+#include "platform/graphics/graphics.h"
+#include "windows/info_windows.h"
+#include "settings/printer_config.h"
 #include "toolkit/panel.h"
 #include "toolkit/screen.h"
 

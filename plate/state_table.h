@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/printer_config.h"
+#include "settings/printer_config.h"
 
 // Where a short text stands on the plate; the renderers own the coordinates
 // and draw nothing for a value outside 0 to 5.

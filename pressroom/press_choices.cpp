@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "plate/state_table.h"
-#include "shell/printer_config.h"
+#include "settings/printer_config.h"
 
 std::array<std::int16_t, 4> printPalette = {0, 1, 1, 1};
 

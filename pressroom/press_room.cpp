@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/graphics.h"
-#include "platform/pc.h"
+#include "platform/graphics/graphics.h"
+#include "platform/pc/pc.h"
 #include "pressroom/press_choices.h"
-#include "shell/printer_config.h"
+#include "settings/printer_config.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panel.h"
 #include "toolkit/push_button.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ports.h"
+#include "platform/ports/ports.h"
 
 // The graph-mode code handed to the printer driver: the mode index in bits 0
 // to 2, 16 for landscape, 64 for a printer (not the picture target), and the

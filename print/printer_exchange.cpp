@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/graphics.h"
-#include "platform/printer_settings.h"
+#include "platform/graphics/graphics.h"
+#include "platform/printers/printer_settings.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "plate/fit_text.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "pressroom/press_choices.h"
-#include "shell/printer_config.h"
+#include "settings/printer_config.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/pc.h"
-#include "platform/sdl_host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/pc/pc.h"
+#include "platform/host/sdl_host.h"
 #include "pressroom/press_choices.h"
-#include "shell/printer_config.h"
+#include "settings/printer_config.h"
 #include "shell/title_screen.h"
 #include "toolkit/mouse.h"
 

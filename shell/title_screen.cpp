@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "platform/graphics.h"
-#include "platform/pc.h"
+#include "platform/graphics/graphics.h"
+#include "platform/pc/pc.h"
 #include "plate/screen_plate.h"
-#include "shell/info_windows.h"
+#include "windows/info_windows.h"
 #include "shell/main_screen.h"
-#include "shell/printer_config.h"
+#include "settings/printer_config.h"
 #include "toolkit/panel.h"
 #include "toolkit/screen.h"
 

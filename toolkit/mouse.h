@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 // The DOS and driver services the mouse object calls. They are replaceable so
 // that tests can count and answer driver calls; the program uses the defaults.

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 class ScreenObject {
 public:

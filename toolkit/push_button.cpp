@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "toolkit/mouse.h"
 
 void PushButton::Init(int left, int top, const char* text)

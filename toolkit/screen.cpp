@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/graphics.h"
-#include "platform/pc.h"
+#include "platform/graphics/graphics.h"
+#include "platform/pc/pc.h"
 #include "toolkit/mouse.h"
 
 GraphicsScreen graphicsScreen;

@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/resources.h"
+#include "platform/graphics/graphics.h"
+#include "platform/base/resources.h"
 #include "toolkit/mouse.h"
 
 namespace {

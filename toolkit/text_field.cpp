@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cstring>
 
-#include "platform/graphics.h"
-#include "platform/pc.h"
+#include "platform/graphics/graphics.h"
+#include "platform/pc/pc.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panel.h"
 #include "toolkit/screen.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/graphics_context.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_context.h"
 #include "tools/png.h"
 
 namespace {

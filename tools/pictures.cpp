@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/graphics.h"
-#include "platform/graphics_context.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_context.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <fstream>
 
-#include "platform/video.h"
+#include "platform/base/video.h"
 
 namespace {
 

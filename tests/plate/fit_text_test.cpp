@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/graphics.h"
-#include "platform/graphics_context.h"
-#include "platform/printer_driver.h"
-#include "platform/scripted_host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_context.h"
+#include "platform/printers/printer_driver.h"
+#include "tests/support/scripted_pc.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -79,7 +79,7 @@ protected:
         return textheight("H");
     }
 
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
 };
 
 TEST_F(FitTextTest, TheFontsOwnHeightOnASquarePixelDeviceGivesOneToOne)

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "plate/screen_plate.h"
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
-#include "shell/printer_config.h"
+#include "platform/graphics/graphics.h"
+#include "tests/support/scripted_pc.h"
+#include "settings/printer_config.h"
 #include "tests/support/golden.h"
 #include "toolkit/screen.h"
 
@@ -25,10 +25,10 @@ protected:
 
     ::testing::AssertionResult matches(const char* name)
     {
-        return MatchesGolden(name, pc_.graphics.video.frame(), 640, 480);
+        return MatchesGolden(name, pc_.machine.video().frame(), 640, 480);
     }
 
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
 };
 
 TEST_F(PlateGolden, SouthDakotaWithBothFrames)

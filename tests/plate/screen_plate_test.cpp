@@ -8,10 +8,10 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/graphics_context.h"
-#include "platform/scripted_host.h"
-#include "shell/printer_config.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_context.h"
+#include "tests/support/scripted_pc.h"
+#include "settings/printer_config.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -61,11 +61,11 @@ protected:
     }
     void TearDown() override { printerConfig = PrinterConfig{}; }
 
-    int at(int x, int y) const { return pc_.graphics.video.frame()[y * 640 + x]; }
+    int at(int x, int y) const { return pc_.machine.video().frame()[y * 640 + x]; }
 
     std::vector<std::uint8_t> frame() const
     {
-        const std::uint8_t* pixels = pc_.graphics.video.frame();
+        const std::uint8_t* pixels = pc_.machine.video().frame();
         return {pixels, pixels + 640 * 480};
     }
 
@@ -122,7 +122,7 @@ protected:
 
     Box boldBox(int horiz, int x, int y, const char* text) { return textBox(BOLD_FONT, 1, horiz, x, y, text); }
 
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
 };
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/printer_config.h"
+#include "settings/printer_config.h"
 
 namespace {
 

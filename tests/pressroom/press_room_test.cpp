@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
+#include "platform/graphics/graphics.h"
+#include "tests/support/scripted_pc.h"
 #include "pressroom/press_choices.h"
-#include "shell/printer_config.h"
+#include "settings/printer_config.h"
 #include "tests/support/golden.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -107,11 +107,11 @@ public:
     Room& enter() { return keys("\r"); }
     void run(const char* doorPicture = DOOR_PICTURE_FILE) { RunPressRoom(doorPicture); }
 
-    std::uint8_t pixel(int x, int y) const { return pc.graphics.video.frame()[y * 640 + x]; }
+    std::uint8_t pixel(int x, int y) const { return pc.machine.video().frame()[y * 640 + x]; }
     std::uint8_t pixel(Point point) const { return pixel(point.x, point.y); }
     std::vector<std::uint8_t> frame() const
     {
-        return {pc.graphics.video.frame(), pc.graphics.video.frame() + 640 * 480};
+        return {pc.machine.video().frame(), pc.machine.video().frame() + 640 * 480};
     }
     int count(int colour, int left, int top, int right, int bottom) const
     {
@@ -128,7 +128,7 @@ public:
     // The red tick inside a port's box.
     bool tickAt(Point point) const { return count(RED, point.x - 7, point.y - 12, point.x + 8, point.y + 13) > 0; }
 
-    host::ScriptedPc pc;
+    ScriptedPc pc;
 };
 
 TEST(PressRoomTest, EveryWayOutStoresThePrinterAndModeOnScreen)
@@ -395,7 +395,7 @@ TEST(PressRoomTest, GoldenPressRoom)
 {
     Room room;
     room.enter().run();
-    EXPECT_TRUE(MatchesGolden("press_room", room.pc.graphics.video.frame(), 640, 480));
+    EXPECT_TRUE(MatchesGolden("press_room", room.pc.machine.video().frame(), 640, 480));
 }
 
 }  // namespace

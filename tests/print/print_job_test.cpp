@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "plate/screen_plate.h"
-#include "platform/graphics.h"
-#include "platform/graphics_context.h"
-#include "platform/printer_driver.h"
-#include "platform/scripted_host.h"
-#include "shell/printer_config.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_context.h"
+#include "platform/printers/printer_driver.h"
+#include "tests/support/scripted_pc.h"
+#include "settings/printer_config.h"
 #include "tests/support/scratch_directory.h"
 #include "toolkit/screen.h"
 
@@ -72,12 +72,12 @@ protected:
 
     std::vector<std::uint8_t> screen() const
     {
-        const std::uint8_t* frame = pc_.graphics.video.frame();
+        const std::uint8_t* frame = pc_.machine.video().frame();
         return {frame, frame + 640 * 480};
     }
 
     ScratchDirectory scratch_{"print"};
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
 };
 
 // Reads a picture with Python's imaging library into colour numbers of the

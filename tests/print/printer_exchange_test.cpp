@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_settings.h"
+#include "platform/printers/printer_settings.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

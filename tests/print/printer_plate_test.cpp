@@ -7,10 +7,10 @@
 #include <string>
 
 #include "plate/fit_text.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "pressroom/press_choices.h"
-#include "shell/printer_config.h"
-#include "tests/platform/graphics_test_support.h"
+#include "settings/printer_config.h"
+#include "tests/platform/graphics/graphics_test_support.h"
 
 namespace {
 

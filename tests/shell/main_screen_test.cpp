@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "plate/state_table.h"
-#include "platform/graphics.h"
-#include "platform/printer_driver.h"
-#include "platform/scripted_host.h"
-#include "shell/printer_config.h"
+#include "platform/graphics/graphics.h"
+#include "platform/printers/printer_driver.h"
+#include "tests/support/scripted_pc.h"
+#include "settings/printer_config.h"
 #include "tests/support/golden.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -89,7 +89,7 @@ public:
         pc::keyWaiting();
     }
 
-    std::uint8_t pixel(int x, int y) const { return pc.graphics.video.frame()[y * 640 + x]; }
+    std::uint8_t pixel(int x, int y) const { return pc.machine.video().frame()[y * 640 + x]; }
     int count(int colour, int left, int top, int right, int bottom) const
     {
         int found = 0;
@@ -109,7 +109,7 @@ public:
     int yearInk() const { return count(YELLOW, 530, 185, 594, 203); }
     int licenceInk() const { return count(YELLOW, 100, 230, 540, 340); }
 
-    host::ScriptedPc pc;
+    ScriptedPc pc;
 };
 
 TEST(MainScreenTest, KeysMoveTheFocusAroundTheFields)
@@ -391,7 +391,7 @@ TEST(MainScreenTest, GoldenSession)
     Session session;
     session.keys("mo\rshow me\r93\rsep\rTagsmith\rShow-Me State\r").quit().run();
     EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
-    EXPECT_TRUE(MatchesGolden("main_screen_session", session.pc.graphics.video.frame(), 640, 480));
+    EXPECT_TRUE(MatchesGolden("main_screen_session", session.pc.machine.video().frame(), 640, 480));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
-#include "platform/video.h"
-#include "shell/printer_config.h"
+#include "platform/graphics/graphics.h"
+#include "tests/support/scripted_pc.h"
+#include "platform/base/video.h"
+#include "settings/printer_config.h"
 #include "tests/support/golden.h"
 #include "toolkit/screen.h"
 
@@ -42,7 +42,7 @@ protected:
     // Ends the main screen that follows the title: a click on its QUIT button.
     void scriptQuit() { pc_.host.wait(300).click(545, 95); }
 
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
 };
 
 std::uint8_t at(const std::vector<std::uint8_t>& frame, int x, int y)
@@ -195,7 +195,7 @@ TEST_F(TitleScreenTest, ShadowCaptionPacksShadowAndTextColours)
     struct Box {
         int left = 640, top = 480, right = -1, bottom = -1;
     } red, yellow;
-    const std::uint8_t* frame = pc_.graphics.video.frame();
+    const std::uint8_t* frame = pc_.machine.video().frame();
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             Box* box = frame[y * 640 + x] == RED ? &red : frame[y * 640 + x] == YELLOW ? &yellow : nullptr;

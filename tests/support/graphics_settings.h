@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 inline ::testing::AssertionResult FillIs(int pattern, int color)
 {

@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "platform/scripted_host.h"
+#include "tests/support/scripted_pc.h"
 #include "tests/toolkit/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 
@@ -189,7 +189,7 @@ TEST_F(MouseTest, WithoutADriverResetAnswersZeroAndNoButtonIsEverPressed)
 // The same paths against the machine's own driver on the scripted host.
 TEST(MouseOnTheMachineTest, ButtonsComeFromThePointingDevice)
 {
-    host::ScriptedPc pc;
+    ScriptedPc pc;
     Mouse pointer;
     // Each press lasts longer than the driver's shortest click.
     pc.host.at(100).holdButtons(3).at(300).holdButtons(1).at(500).holdButtons(0);
@@ -205,7 +205,7 @@ TEST(MouseOnTheMachineTest, ButtonsComeFromThePointingDevice)
 
 TEST(MouseOnTheMachineTest, WithoutAPointingDeviceNoButtonIsEverPressed)
 {
-    host::ScriptedPc pc;
+    ScriptedPc pc;
     pc.host.setHasPointer(false);
     Mouse pointer;
     EXPECT_EQ(pointer.Reset(), 0);

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
-#include "tests/platform/graphics_test_support.h"
+#include "platform/graphics/graphics.h"
+#include "tests/support/scripted_pc.h"
+#include "tests/platform/graphics/graphics_test_support.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 #include "tests/support/graphics_settings.h"
@@ -77,12 +77,12 @@ protected:
     static Picture screen()
     {
         Picture picture(640, 480);
-        const std::uint8_t* frame = gfx::graphicsContext().video.frame();
+        const std::uint8_t* frame = pc::machine().video().frame();
         std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
         return picture;
     }
 
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
 };
 
 TEST_F(PopupWindowTest, AWindowOfThreeHundredByTwoHundredFitsItsBlockAndCentresItsTitle)
@@ -176,7 +176,7 @@ TEST_F(PopupWindowTest, AWindowTooLargeToSaveBeepsDrawsAndClosingPutsNothingBack
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
-        host::ScriptedPc pc;
+        ScriptedPc pc;
         graphicsScreen.InitGraphics();
         gfxtest::paintBusyPicture();
         const Picture before = screen();

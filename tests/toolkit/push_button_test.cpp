@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
-#include "tests/platform/graphics_test_support.h"
+#include "platform/graphics/graphics.h"
+#include "tests/support/scripted_pc.h"
+#include "tests/platform/graphics/graphics_test_support.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 #include "tests/support/graphics_settings.h"
@@ -63,7 +63,7 @@ void paintButton(Picture& picture, int x, int y, int w, int h, bool down)
 Picture screen()
 {
     Picture picture(640, 480);
-    const std::uint8_t* frame = gfx::graphicsContext().video.frame();
+    const std::uint8_t* frame = pc::machine().video().frame();
     std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
     return picture;
 }
@@ -108,7 +108,7 @@ protected:
         bar(0, 0, 639, 479);
     }
 
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
 };
 
 TEST_F(PushButtonTest, SizeFollowsTheTextStyleAtInitAndTheCaptionIsKept)

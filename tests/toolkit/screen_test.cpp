@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scripted_host.h"
-#include "tests/platform/graphics_test_support.h"
+#include "tests/support/scripted_pc.h"
+#include "tests/platform/graphics/graphics_test_support.h"
 #include "tests/toolkit/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -124,7 +124,7 @@ TEST_F(PrintAtTest, CutsTheOutputAfter143Characters)
 
 TEST(PcServicesTest, BeepSoundsTwoTonesOfATenthOfASecondAndStops)
 {
-    host::ScriptedPc pc;
+    ScriptedPc pc;
     Beep();
     const auto& tones = pc.host.tones();
     ASSERT_EQ(tones.size(), 2u);
@@ -145,7 +145,7 @@ TEST(PcServicesTest, BeepSoundsTwoTonesOfATenthOfASecondAndStops)
 TEST(PcServicesTest, FlushKeyboardDropsTheKeysTypedAheadButNotLaterOnes)
 {
     using namespace std::string_view_literals;
-    host::ScriptedPc pc;
+    ScriptedPc pc;
     pc.host.typePcKeys("a\0H\r"sv).at(500).typePcKeys("z"sv);
     pc::delay(200);  // the first three keys arrive meanwhile
     ASSERT_TRUE(pc::keyWaiting());

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/scripted_host.h"
-#include "tests/platform/graphics_test_support.h"
+#include "platform/graphics/graphics.h"
+#include "tests/support/scripted_pc.h"
+#include "tests/platform/graphics/graphics_test_support.h"
 #include "tests/toolkit/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -35,7 +35,7 @@ protected:
     static Picture screen()
     {
         Picture picture(640, 480);
-        const std::uint8_t* frame = gfx::graphicsContext().video.frame();
+        const std::uint8_t* frame = pc::machine().video().frame();
         std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
         return picture;
     }
@@ -65,7 +65,7 @@ protected:
         }
     }
 
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
 };
 
 // ---------------------------------------------------------------------------
@@ -346,7 +346,7 @@ std::vector<CursorCall> cursorCalls;
 void recordingInterrupt(pc::MouseRegisters& registers, const std::uint16_t* masks)
 {
     if (registers.ax == Mouse::SHOW_CURSOR || registers.ax == Mouse::HIDE_CURSOR) {
-        const std::uint8_t* frame = gfx::graphicsContext().video.frame();
+        const std::uint8_t* frame = pc::machine().video().frame();
         cursorCalls.push_back({registers.ax, std::vector<std::uint8_t>(frame, frame + 640 * 480)});
     }
     mousetest::fakeInterrupt(registers, masks);
@@ -377,7 +377,7 @@ TEST_F(SelectorTest, EveryDrawingHidesTheCursorFirstAndShowsItAfterwards)
     };
     for (const auto& operation : operations) {
         SCOPED_TRACE(operation.what);
-        const std::uint8_t* frame = gfx::graphicsContext().video.frame();
+        const std::uint8_t* frame = pc::machine().video().frame();
         const std::vector<std::uint8_t> before(frame, frame + 640 * 480);
         cursorCalls.clear();
         operation.draw();

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/resources.h"
-#include "platform/scripted_host.h"
-#include "tests/platform/graphics_test_support.h"
+#include "platform/graphics/graphics.h"
+#include "platform/base/resources.h"
+#include "tests/support/scripted_pc.h"
+#include "tests/platform/graphics/graphics_test_support.h"
 #include "tests/toolkit/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -98,7 +98,7 @@ protected:
     static Picture screen()
     {
         Picture picture(640, 480);
-        const std::uint8_t* frame = gfx::graphicsContext().video.frame();
+        const std::uint8_t* frame = pc::machine().video().frame();
         std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
         return picture;
     }
@@ -116,7 +116,7 @@ protected:
         return expected;
     }
 
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
     fs::path directory_;
 };
 

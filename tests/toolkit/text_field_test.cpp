@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/pc.h"
-#include "platform/scripted_host.h"
-#include "tests/platform/graphics_test_support.h"
+#include "platform/graphics/graphics.h"
+#include "platform/pc/pc.h"
+#include "tests/support/scripted_pc.h"
+#include "tests/platform/graphics/graphics_test_support.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -45,7 +45,7 @@ int beeps(const host::ScriptedHost& host)
 Picture screen()
 {
     Picture picture(640, 480);
-    const std::uint8_t* frame = gfx::graphicsContext().video.frame();
+    const std::uint8_t* frame = pc::machine().video().frame();
     std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
     return picture;
 }
@@ -124,7 +124,7 @@ protected:
         ASSERT_TRUE(pc_.host.scriptDone());
     }
 
-    host::ScriptedPc pc_;
+    ScriptedPc pc_;
 };
 
 // ---------------------------------------------------------------------------
@@ -170,7 +170,7 @@ TEST_F(TextFieldTest, EditsTheTextKeyByKey)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host::ScriptedPc pc;
+        ScriptedPc pc;
         graphicsScreen.InitGraphics();
         TextField field;
         field.Init(FIELD_X, FIELD_Y, c.chars, c.upperCase);
@@ -217,7 +217,7 @@ TEST_F(TextFieldTest, KeysWithShiftCtrlAndAltDoWhatTheirPcCodesDo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host::ScriptedPc pc;
+        ScriptedPc pc;
         graphicsScreen.InitGraphics();
         TextField field;
         field.Init(FIELD_X, FIELD_Y, 6, 0);
@@ -247,7 +247,7 @@ TEST_F(TextFieldTest, DrawPutsTheCaretAtTheEndOrOnTheLastCharacterOfAFullField)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        host::ScriptedPc pc;
+        ScriptedPc pc;
         graphicsScreen.InitGraphics();
         TextField field;
         field.Init(FIELD_X, FIELD_Y, c.chars, 0);
@@ -308,7 +308,7 @@ TEST_F(TextFieldTest, ALeftMousePressEndsTheEditWithNoFlagSet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host::ScriptedPc pc;
+        ScriptedPc pc;
         graphicsScreen.InitGraphics();
         SettleBlinkTimer();  // the caret stays in its shown phase throughout
         TextField field;

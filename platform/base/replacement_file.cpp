@@ -1,0 +1,127 @@
+#include "platform/base/replacement_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Enough tries that a folder full of leftovers cannot make a good save fail
+// by chance, few enough that a folder where nothing can be created gives up
+// at once (every try then fails with something other than EEXIST).
+constexpr int NAME_TRIES = 100;
+
+std::string uniqueSuffix()
+{
+    static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix = ".new-";
+    std::uint64_t value = generator();
+    for (int i = 0; i < 8; ++i) {
+        suffix += digits[value % 36];
+        value /= 36;
+    }
+    return suffix;
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(std::string path) : path_(std::move(path))
+{
+    if (path_.empty()) {
+        error_ = ENOENT;
+        return;
+    }
+    // The mode a plain create would give, umask applied by open itself; an
+    // existing file's permissions are kept.
+    mode_t mode = 0666;
+    struct stat existing {};
+    const bool keepMode = ::stat(path_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    for (int attempt = 0; attempt < NAME_TRIES; ++attempt) {
+        temporaryPath_ = path_ + uniqueSuffix();
+        fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd_ >= 0 || errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd_ < 0) {
+        error_ = errno;
+        temporaryPath_.clear();
+        return;
+    }
+    if (keepMode) {
+        (void)::fchmod(fd_, existing.st_mode & 07777);
+    }
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    discard();
+}
+
+void ReplacementFile::fail(int errorNumber)
+{
+    if (error_ == 0) {
+        error_ = errorNumber != 0 ? errorNumber : EIO;
+    }
+}
+
+bool ReplacementFile::write(const void* bytes, std::size_t count)
+{
+    if (!ok()) {
+        return false;
+    }
+    const auto* data = static_cast<const std::uint8_t*>(bytes);
+    while (count > 0) {
+        const ssize_t written = ::write(fd_, data, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno);
+            return false;
+        }
+        data += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool ReplacementFile::commit()
+{
+    if (ok() && ::fsync(fd_) != 0 && errno != EINVAL) {
+        fail(errno);
+    }
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0 && ok()) {
+            fail(errno);
+        }
+        fd_ = -1;
+    }
+    if (ok() && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+        fail(errno);
+    }
+    if (!ok()) {
+        discard();
+        return false;
+    }
+    temporaryPath_.clear();
+    return true;
+}
+
+void ReplacementFile::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporaryPath_.empty()) {
+        ::unlink(temporaryPath_.c_str());
+        temporaryPath_.clear();
+    }
+}

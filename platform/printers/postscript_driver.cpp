@@ -1,0 +1,233 @@
+// "PSBGI": the page as one Level 2 PostScript image on a US Letter sheet,
+// sent to the port in the graph-mode code. The raster goes through
+// RunLengthDecode and ASCII85Decode, so the file stays 7-bit clean text.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ports/ports.h"
+#include "platform/base/run_length.h"
+#include "platform/printers/printer_drivers.h"
+
+namespace {
+
+constexpr int MODE_TWO_COLOR = 0;
+constexpr int MODE_GRAYSCALE = 1;
+constexpr int LANDSCAPE_BIT = 16;
+constexpr int ROWS_BETWEEN_ESC_CHECKS = 16;
+constexpr std::size_t ASCII85_LINE_CHARS = 76;
+
+int pointsFromPixels(int pixels)
+{
+    return pixels * 72 / POSTSCRIPT_DPI;
+}
+
+// ASCII85 text written as the bytes come, in lines of limited length.
+class Ascii85Writer {
+public:
+    explicit Ascii85Writer(ports::OutputSink& sink) : sink_(sink) {}
+
+    void write(const std::vector<std::uint8_t>& bytes)
+    {
+        for (const std::uint8_t byte : bytes) {
+            group_[groupSize_++] = byte;
+            if (groupSize_ == 4) {
+                emitGroup(4);
+                groupSize_ = 0;
+            }
+        }
+        sink_.write(text_);
+        text_.clear();
+    }
+
+    // Writes the last partial group and the end marker "~>".
+    void finish()
+    {
+        if (groupSize_ > 0) {
+            for (int i = groupSize_; i < 4; ++i) {
+                group_[static_cast<std::size_t>(i)] = 0;
+            }
+            emitGroup(groupSize_);
+            groupSize_ = 0;
+        }
+        text_ += "~>\n";
+        sink_.write(text_);
+        text_.clear();
+    }
+
+private:
+    void emitGroup(int bytes)
+    {
+        const std::uint32_t value = (std::uint32_t{group_[0]} << 24) | (std::uint32_t{group_[1]} << 16) |
+                                    (std::uint32_t{group_[2]} << 8) | std::uint32_t{group_[3]};
+        if (bytes == 4 && value == 0) {
+            emitChar('z');
+            return;
+        }
+        char digits[5];
+        std::uint32_t rest = value;
+        for (int i = 4; i >= 0; --i) {
+            digits[i] = static_cast<char>('!' + rest % 85);
+            rest /= 85;
+        }
+        for (int i = 0; i <= bytes; ++i) {
+            emitChar(digits[i]);
+        }
+    }
+
+    void emitChar(char c)
+    {
+        if (lineChars_ == ASCII85_LINE_CHARS) {
+            text_ += '\n';
+            lineChars_ = 0;
+        }
+        // A line starting with '%' could be taken for a comment by document
+        // managers; the decoder skips the blank.
+        if (lineChars_ == 0 && c == '%') {
+            text_ += ' ';
+            ++lineChars_;
+        }
+        text_ += c;
+        ++lineChars_;
+    }
+
+    ports::OutputSink& sink_;
+    std::uint8_t group_[4] = {};
+    int groupSize_ = 0;
+    std::size_t lineChars_ = 0;
+    std::string text_;
+};
+
+class PostScriptDriver final : public PrinterDriver {
+public:
+    int open(int modeCode, PageFormat& format) override
+    {
+        const int mode = modeCode & 7;
+        if (mode != MODE_TWO_COLOR && mode != MODE_GRAYSCALE) {
+            return PAGE_INVALID_MODE;
+        }
+        modeCode_ = modeCode;
+        grayscale_ = mode == MODE_GRAYSCALE;
+        landscape_ = (modeCode & LANDSCAPE_BIT) != 0;
+        format.widthPx = landscape_ ? POSTSCRIPT_LONG_SIDE_PX : POSTSCRIPT_SHORT_SIDE_PX;
+        format.heightPx = landscape_ ? POSTSCRIPT_SHORT_SIDE_PX : POSTSCRIPT_LONG_SIDE_PX;
+        format.xasp = 10000;
+        format.yasp = 10000;
+        format.maxColor = grayscale_ ? 15 : 1;
+        format.colorMask = 0xFF;  // 63 and the like are mapped when printing
+        return PAGE_OPENED;
+    }
+
+    ports::PageResult printPage(const PageRaster& page) override
+    {
+        const std::unique_ptr<ports::OutputSink> sink = ports::openPort(modeCode_);
+        writeDocument(page, *sink);
+        return sink->finish();
+    }
+
+private:
+    void writeDocument(const PageRaster& page, ports::OutputSink& sink) const
+    {
+        const int widthPt = pointsFromPixels(page.widthPx);
+        const int heightPt = pointsFromPixels(page.heightPx);
+        // Bounding box on the portrait sheet: a landscape picture is turned a
+        // quarter to the left, so its height runs across the sheet.
+        const int boxWidthPt = landscape_ ? heightPt : widthPt;
+        const int boxHeightPt = landscape_ ? widthPt : heightPt;
+        const int left = landscape_ ? POSTSCRIPT_SHEET_WIDTH_PT - POSTSCRIPT_MARGIN_PT - boxWidthPt
+                                    : POSTSCRIPT_MARGIN_PT;
+        const int bottom = POSTSCRIPT_MARGIN_PT;
+        const int bitsPerSample = grayscale_ ? 4 : 1;
+
+        std::string text;
+        text += "%!PS-Adobe-3.0\n";
+        text += "%%Creator: (Tagsmith)\n";
+        text += "%%Title: (Licence plate)\n";
+        text += "%%LanguageLevel: 2\n";
+        text += "%%DocumentData: Clean7Bit\n";
+        text += "%%Pages: 1\n";
+        text += "%%BoundingBox: " + std::to_string(left) + ' ' + std::to_string(bottom) + ' ' +
+                std::to_string(left + boxWidthPt) + ' ' + std::to_string(bottom + boxHeightPt) + '\n';
+        text += landscape_ ? "%%Orientation: Landscape\n" : "%%Orientation: Portrait\n";
+        text += "%%EndComments\n";
+        text += "%%Page: 1 1\n";
+        text += "gsave\n";
+        if (landscape_) {
+            text += std::to_string(POSTSCRIPT_SHEET_WIDTH_PT) + " 0 translate 90 rotate\n";
+        }
+        text += std::to_string(POSTSCRIPT_MARGIN_PT) + ' ' + std::to_string(POSTSCRIPT_MARGIN_PT) + " translate\n";
+        text += std::to_string(widthPt) + ' ' + std::to_string(heightPt) + " scale\n";
+        text += "/DeviceGray setcolorspace\n";
+        // The filters are made inside the procedure so that they start reading
+        // right after the procedure's name; emptying them afterwards leaves the
+        // file just past the data's end marker, however the image ended.
+        const std::string w = std::to_string(page.widthPx);
+        const std::string h = std::to_string(page.heightPx);
+        text += "/TagsmithPlate {\n";
+        text += "  /TagsmithText currentfile /ASCII85Decode filter def\n";
+        text += "  /TagsmithRows TagsmithText /RunLengthDecode filter def\n";
+        text += "  << /ImageType 1 /Width " + w + " /Height " + h + " /BitsPerComponent " +
+                std::to_string(bitsPerSample) + " /Decode [0 1] /ImageMatrix [" + w + " 0 0 -" + h + " 0 " + h +
+                "] /DataSource TagsmithRows >> image\n";
+        text += "  TagsmithRows flushfile TagsmithText flushfile\n";
+        text += "} def\n";
+        text += "TagsmithPlate\n";
+        sink.write(text);
+
+        if (!writeImageData(page, sink)) {
+            sink.dropPage();  // stopped before a row was sent: no blank sheet
+            return;
+        }
+        sink.write("grestore\nshowpage\n%%Trailer\n%%EOF\n");
+    }
+
+    // One row at a time: samples packed high bits first, each row from a
+    // fresh byte; 0 is black. False when Esc stopped the page before its
+    // first row.
+    bool writeImageData(const PageRaster& page, ports::OutputSink& sink) const
+    {
+        const int bitsPerSample = grayscale_ ? 4 : 1;
+        const std::size_t rowBytes = (static_cast<std::size_t>(page.widthPx) * bitsPerSample + 7) / 8;
+        std::vector<std::uint8_t> row(rowBytes);
+        std::vector<std::uint8_t> encoded;
+        Ascii85Writer ascii85(sink);
+        for (int y = 0; y < page.heightPx && !sink.stopped(); ++y) {
+            if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && sink.checkAbort()) {
+                if (y == 0) {
+                    return false;
+                }
+                break;  // end the data here; the document still closes properly
+            }
+            const std::uint8_t* pixels = page.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(page.widthPx);
+            std::fill(row.begin(), row.end(), 0);
+            for (int x = 0; x < page.widthPx; ++x) {
+                const std::size_t index = static_cast<std::size_t>(x);
+                if (grayscale_) {
+                    const auto sample = static_cast<std::uint8_t>(15 - (pixels[x] & 0x0F));
+                    row[index / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? sample << 4 : sample);
+                } else if (pixels[x] == 0) {
+                    row[index / 8] |= static_cast<std::uint8_t>(0x80 >> (index % 8));
+                }
+            }
+            encoded.clear();
+            EncodeRunLength(row.data(), row.size(), 128, encoded);
+            ascii85.write(encoded);
+        }
+        ascii85.write({128});  // end of the run-length data
+        ascii85.finish();
+        return true;
+    }
+
+    int modeCode_ = 0;
+    bool grayscale_ = false;
+    bool landscape_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterDriver> makePostScriptDriver()
+{
+    return std::make_unique<PostScriptDriver>();
+}

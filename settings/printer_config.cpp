@@ -1,0 +1,82 @@
+#include "settings/printer_config.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/base/replacement_file.h"
+
+PrinterConfig printerConfig;
+
+int PrinterConfig::ValidStateIndex() const
+{
+    return stateIndex >= 0 && stateIndex < STATE_COUNT ? stateIndex : -1;
+}
+
+int PrinterConfig::ValidPort() const
+{
+    return port >= 0 && port < PORT_COUNT ? port : 0;
+}
+
+int PrinterConfig::ChosenPrinter() const
+{
+    for (int printer = 0; printer < PRINTER_COUNT; ++printer) {
+        if (printerSelected[printer] != 0) {
+            // A printer without a mode it offers is no usable choice: the
+            // whole choice falls back to the default printer and mode.
+            for (int mode = 0; mode < MODE_COUNT[printer]; ++mode) {
+                if (modeSelected[printer][mode] != 0) {
+                    return printer;
+                }
+            }
+            return printer == PRINTER_PCX ? printer : DEFAULT_PRINTER;
+        }
+    }
+    return DEFAULT_PRINTER;
+}
+
+int PrinterConfig::ChosenMode(int printer) const
+{
+    if (printer < 0 || printer >= PRINTER_COUNT) {
+        return DEFAULT_MODE;
+    }
+    // A flag for a mode the printer does not offer is not a choice.
+    for (int mode = 0; mode < MODE_COUNT[printer]; ++mode) {
+        if (modeSelected[printer][mode] != 0) {
+            return mode;
+        }
+    }
+    return DEFAULT_MODE;
+}
+
+bool LoadPrinterConfig(PrinterConfig& config, const char* fileName)
+{
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    unsigned char bytes[PRINTER_CONFIG_BYTES];
+    const std::size_t count = std::fread(bytes, 1, sizeof bytes, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return false;
+    }
+    std::memcpy(&config, bytes, count);
+    return true;
+}
+
+bool SavePrinterConfig(const PrinterConfig& config, const char* fileName)
+{
+    PrinterConfig stored = config;
+    for (std::int16_t& number : stored.driverNumber) {
+        number = 0;
+    }
+    unsigned char bytes[PRINTER_CONFIG_BYTES];
+    std::memcpy(bytes, &stored, sizeof bytes);
+
+    // A fresh file beside the old one, created exclusively under a name of its
+    // own, takes the old one's place only once it is complete and on the disk;
+    // nothing planted in the folder is ever written through.
+    ReplacementFile file(fileName);
+    return file.write(bytes, sizeof bytes) && file.commit();
+}

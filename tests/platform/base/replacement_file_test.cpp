@@ -1,0 +1,106 @@
+#include "platform/base/replacement_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+std::string contents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Everything in the current directory, so that a stray temporary file shows.
+std::size_t fileCount()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(ReplacementFile, CommitReplacesTheWholeFileAndLeavesNoTemporaryFile)
+{
+    ScratchDirectory scratch("replace");
+    writeFile("page.prn", "an old page that is longer than the new one");
+    ::chmod("page.prn", 0640);
+    {
+        ReplacementFile file("page.prn");
+        ASSERT_TRUE(file.ok());
+        ASSERT_TRUE(file.write("new", 3));
+        EXPECT_EQ(contents("page.prn"), "an old page that is longer than the new one");
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(contents("page.prn"), "new");
+    struct stat status {};
+    ASSERT_EQ(::stat("page.prn", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+TEST(ReplacementFile, DiscardOrDestructionKeepsTheOldFile)
+{
+    ScratchDirectory scratch("replace");
+    writeFile("page.prn", "old");
+    {
+        ReplacementFile file("page.prn");
+        ASSERT_TRUE(file.write("half a page", 11));
+        file.discard();
+    }
+    {
+        ReplacementFile file("page.prn");
+        ASSERT_TRUE(file.write("half a page", 11));
+    }
+    EXPECT_EQ(contents("page.prn"), "old");
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+TEST(ReplacementFile, APlantedLinkIsNeverWrittenThrough)
+{
+    ScratchDirectory scratch("replace");
+    writeFile("outside", "theirs");
+    ::symlink("outside", "page.prn");
+    ReplacementFile file("page.prn");
+    ASSERT_TRUE(file.write("mine", 4));
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(contents("outside"), "theirs");
+    EXPECT_FALSE(std::filesystem::is_symlink("page.prn"));
+    EXPECT_EQ(contents("page.prn"), "mine");
+}
+
+TEST(ReplacementFile, AFolderThatCannotTakeTheFileFailsWithItsReason)
+{
+    ScratchDirectory scratch("replace");
+    ReplacementFile missing("no-such-folder/page.prn");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), ENOENT);
+    EXPECT_FALSE(missing.write("x", 1));
+    EXPECT_FALSE(missing.commit());
+    EXPECT_FALSE(std::filesystem::exists("no-such-folder"));
+
+    // A directory in the way: the rename fails and nothing is left over.
+    std::filesystem::create_directories("busy/inside");
+    ReplacementFile blocked("busy");
+    ASSERT_TRUE(blocked.write("x", 1));
+    EXPECT_FALSE(blocked.commit());
+    EXPECT_NE(blocked.error(), 0);
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+}  // namespace

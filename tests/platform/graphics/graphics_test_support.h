@@ -1,0 +1,286 @@
+// Shared fixture and helpers for the graphics library tests: a fresh library
+// per test, a recording printer driver, and pictures built pixel by pixel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_context.h"
+#include "platform/host/scripted_host.h"
+#include "platform/pc/pc.h"
+#include "platform/printers/printer_driver.h"
+
+namespace gfxtest {
+
+// A raster of colour numbers, row-major.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    Picture() = default;
+    Picture(int w, int h, std::uint8_t value = 0)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), value)
+    {
+    }
+
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]; }
+    std::uint8_t at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+    }
+    // Sets one pixel; points outside the picture are ignored.
+    void set(int x, int y, std::uint8_t value)
+    {
+        if (contains(x, y)) {
+            at(x, y) = value;
+        }
+    }
+    void fillBox(int left, int top, int right, int bottom, std::uint8_t value)
+    {
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                set(x, y, value);
+            }
+        }
+    }
+    void outlineBox(int left, int top, int right, int bottom, std::uint8_t value)
+    {
+        for (int x = left; x <= right; ++x) {
+            set(x, top, value);
+            set(x, bottom, value);
+        }
+        for (int y = top; y <= bottom; ++y) {
+            set(left, y, value);
+            set(right, y, value);
+        }
+    }
+    int count(std::uint8_t value) const
+    {
+        return static_cast<int>(std::count(pixels.begin(), pixels.end(), value));
+    }
+};
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    bool empty() const { return right < left || bottom < top; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Box& box)
+{
+    return out << "[" << box.left << "," << box.top << " .. " << box.right << "," << box.bottom << "]";
+}
+
+// The smallest box holding every pixel that differs from the background value.
+inline Box boundingBox(const Picture& picture, std::uint8_t background = 0)
+{
+    Box box{picture.width, picture.height, -1, -1};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.at(x, y) != background) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    if (box.right < 0) {
+        return Box{};
+    }
+    return box;
+}
+
+// Compares two pictures and names the first differing pixels.
+inline ::testing::AssertionResult samePicture(const Picture& actual, const Picture& expected)
+{
+    if (actual.width != expected.width || actual.height != expected.height) {
+        return ::testing::AssertionFailure() << "size " << actual.width << "x" << actual.height << ", expected "
+                                             << expected.width << "x" << expected.height;
+    }
+    int differences = 0;
+    std::ostringstream report;
+    for (int y = 0; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            if (actual.at(x, y) != expected.at(x, y)) {
+                if (differences < 8) {
+                    report << " (" << x << "," << y << ")=" << int{actual.at(x, y)} << " expected "
+                           << int{expected.at(x, y)} << ";";
+                }
+                ++differences;
+            }
+        }
+    }
+    if (differences == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << differences << " pixels differ:" << report.str();
+}
+
+// Paints every pixel of the screen, in all sixteen colours, so that anything
+// drawn over it or restored onto it shows.
+inline void paintBusyPicture()
+{
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            putpixel(x, y, (x * 7 + y * 3 + x / 5) % 16);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A printer driver that hands out the page format the test asks for and keeps
+// a copy of every page it is given to print. Factories are plain function
+// pointers, so the record lives in one static place.
+
+struct PrinterRecord {
+    PageFormat format;       // what open() hands out
+    int openResult = grOk;   // a negative value makes open() fail with it
+    int opens = 0;
+    int lastModeCode = -1;
+    int pagesPrinted = 0;
+    Picture lastPage;
+};
+
+inline PrinterRecord& printerRecord()
+{
+    static PrinterRecord record;
+    return record;
+}
+
+class RecordingPrinter final : public PrinterDriver {
+public:
+    int open(int modeCode, PageFormat& format) override
+    {
+        PrinterRecord& record = printerRecord();
+        ++record.opens;
+        record.lastModeCode = modeCode;
+        if (record.openResult < 0) {
+            return record.openResult;
+        }
+        format = record.format;
+        return grOk;
+    }
+
+    ports::PageResult printPage(const PageRaster& page) override
+    {
+        PrinterRecord& record = printerRecord();
+        ++record.pagesPrinted;
+        record.lastPage = Picture(page.widthPx, page.heightPx);
+        std::copy(page.pixels, page.pixels + record.lastPage.pixels.size(), record.lastPage.pixels.begin());
+        return {};
+    }
+};
+
+inline constexpr const char* TEST_PRINTER = "TESTPAGE";
+
+inline std::unique_ptr<PrinterDriver> makeRecordingPrinter()
+{
+    return std::make_unique<RecordingPrinter>();
+}
+
+// ---------------------------------------------------------------------------
+// A fresh graphics library per test, with the display driver and the two
+// built-in stroked fonts registered. Tests open the screen or a page
+// themselves, or use ScreenTest, which opens the screen.
+
+class GraphicsTest : public ::testing::Test {
+protected:
+    GraphicsTest()
+    {
+        printerRecord() = PrinterRecord{};
+        addPrinterDriver(TEST_PRINTER, &makeRecordingPrinter);
+    }
+    ~GraphicsTest() override { removePrinterDriver(TEST_PRINTER); }
+
+    void registerAll()
+    {
+        registerbgidriver(&EGAVGA_driver);
+        registerbgifont(&triplex_font);
+        registerbgifont(&small_font);
+    }
+
+    void openScreen()
+    {
+        int driver = VGA;
+        int mode = VGAHI;
+        initgraph(&driver, &mode, "");
+        ASSERT_EQ(driver, VGA);
+        ASSERT_EQ(graphresult(), grOk);
+    }
+
+    // Opens a page of the recording printer with the given format.
+    void openPage(int width, int height, int xasp = 10000, int yasp = 10000, int maxColor = 255,
+                  std::uint8_t colorMask = 0xFF)
+    {
+        PrinterRecord& record = printerRecord();
+        record.format = PageFormat{width, height, xasp, yasp, maxColor, colorMask};
+        int driver = installuserdriver(TEST_PRINTER, nullptr);
+        ASSERT_GE(driver, FIRST_USER_DRIVER);
+        int mode = 0;
+        initgraph(&driver, &mode, "");
+        ASSERT_GE(driver, FIRST_USER_DRIVER);
+        ASSERT_EQ(graphresult(), grOk);
+    }
+
+    // The open device's raster (the screen's picture memory for the screen).
+    Picture snapshot() const
+    {
+        const gfx::Device& device = *context.device;
+        Picture picture(device.widthPx, device.heightPx);
+        std::copy(device.pixels, device.pixels + picture.pixels.size(), picture.pixels.begin());
+        return picture;
+    }
+
+    // The screen's picture memory, whether or not a device is open.
+    Picture screenFrame() const
+    {
+        Picture picture(VideoAdapter::WIDTH_PX, VideoAdapter::HEIGHT_PX);
+        const std::uint8_t* frame = machine.video().frame();
+        std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
+        return picture;
+    }
+
+    // An empty picture of the open device's size.
+    Picture blank(std::uint8_t value = 0) const { return Picture(context.device->widthPx, context.device->heightPx, value); }
+
+    // What an operation draws onto a cleared device, as a picture.
+    Picture drawnBy(const std::function<void()>& draw)
+    {
+        graphdefaults();
+        cleardevice();
+        draw();
+        return snapshot();
+    }
+
+    // A machine of the test's own: the screen is its adapter's picture.
+    host::ScriptedHost host;
+    pc::Machine machine{host};
+    pc::ScopedMachine machineScope{machine};
+    gfx::GraphicsContext context;
+    gfx::ScopedGraphicsContext scope{context};
+};
+
+class ScreenTest : public GraphicsTest {
+protected:
+    void SetUp() override
+    {
+        registerAll();
+        openScreen();
+    }
+};
+
+}  // namespace gfxtest

@@ -1,0 +1,363 @@
+// The "EP9PIN" and "EP24PIN" drivers: a small ESC/P reader moves a model
+// print head by the bytes sent to the port and rebuilds the dots it would
+// print, which must be the page raster (turned onto the sheet in landscape).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/graphics.h"
+#include "platform/printers/printer_driver.h"
+#include "platform/printers/printer_drivers.h"
+#include "tests/support/scripted_pc.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int PRINTER_BIT = 64;
+constexpr int LANDSCAPE_BIT = 16;
+// Positions on paper are kept in 1/2160 in, which every pitch below divides.
+constexpr int UNITS_PER_INCH = 2160;
+constexpr int HEAD_UNITS_PER_INCH = 720;  // across: the graphics densities all divide it
+
+std::vector<std::uint8_t> readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the reader found: the dots on a sheet of columns x rows raster dots,
+// and every way the bytes broke the rules of the printer.
+struct Printout {
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> dots;
+    int dotsOutside = 0;         // off the sheet, or between raster columns
+    int adjacentDots = 0;        // in a command that cannot print them
+    int graphicsCommands = 0;
+    int widestCommand = 0;       // columns
+    std::string unknownCommands;
+    bool ejected = false;        // a form feed ended the page, with nothing after it
+    bool dot(int column, int row) const { return dots[static_cast<std::size_t>(row) * columns + column] != 0; }
+};
+
+// A test-only reader for the ESC/P subset an Epson FX (escJUnitsPerInch 216)
+// or LQ (180) understands. Dots land on the raster row nearest to them.
+Printout readEscp(const std::vector<std::uint8_t>& bytes, int escJUnitsPerInch, int xDpi, int yDpi, int columns,
+                  int rows)
+{
+    Printout out;
+    out.columns = columns;
+    out.rows = rows;
+    out.dots.assign(static_cast<std::size_t>(columns) * rows, 0);
+    long y = 0;                                  // top pin, 1/2160 in
+    long x = 0;                                  // head, 1/720 in
+    long lineSpacing = UNITS_PER_INCH / 6;       // the power-on 1/6 in
+    const auto need = [&](std::size_t at, std::size_t count) { return at + count <= bytes.size(); };
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::uint8_t byte = bytes[at++];
+        if (byte == 0x0D) {
+            x = 0;
+            continue;
+        }
+        if (byte == 0x0A) {
+            y += lineSpacing;
+            continue;
+        }
+        if (byte == 0x0C) {
+            out.ejected = at == bytes.size();
+            break;
+        }
+        if (byte != 0x1B || !need(at, 1)) {
+            out.unknownCommands += "byte " + std::to_string(byte) + "; ";
+            continue;
+        }
+        const std::uint8_t command = bytes[at++];
+        int densityDpi = 0;
+        int pins = 8;
+        bool adjacentAllowed = true;
+        if (command == '@') {
+            lineSpacing = UNITS_PER_INCH / 6;
+            continue;
+        }
+        if ((command == 'J' || command == '+' || command == '3') && need(at, 1)) {
+            const long n = bytes[at++];
+            if (command == 'J') {
+                y += n * UNITS_PER_INCH / escJUnitsPerInch;
+            } else if (command == '+') {
+                lineSpacing = n * UNITS_PER_INCH / 360;
+            } else {
+                lineSpacing = n * UNITS_PER_INCH / escJUnitsPerInch;
+            }
+            continue;
+        }
+        if (command == 'K' || command == 'L' || command == 'Y' || command == 'Z') {
+            densityDpi = command == 'K' ? 60 : command == 'Z' ? 240 : 120;
+            adjacentAllowed = command == 'K' || command == 'L';
+        } else if (command == '*' && need(at, 1)) {
+            const int m = bytes[at++];
+            switch (m) {
+            case 0: densityDpi = 60; break;
+            case 1: densityDpi = 120; break;
+            case 2: densityDpi = 120; adjacentAllowed = false; break;
+            case 3: densityDpi = 240; adjacentAllowed = false; break;
+            case 39: densityDpi = 180; pins = 24; break;
+            case 40: densityDpi = 360; pins = 24; adjacentAllowed = false; break;
+            default: break;
+            }
+        }
+        if (densityDpi == 0 || !need(at, 2)) {
+            out.unknownCommands += "ESC " + std::to_string(command) + "; ";
+            continue;
+        }
+        const int count = bytes[at] + 256 * bytes[at + 1];
+        at += 2;
+        const int bytesPerColumn = pins / 8;
+        if (!need(at, static_cast<std::size_t>(count * bytesPerColumn))) {
+            out.unknownCommands += "short graphics data; ";
+            break;
+        }
+        ++out.graphicsCommands;
+        out.widestCommand = std::max(out.widestCommand, count);
+        const long pinPitch = UNITS_PER_INCH / (pins == 8 ? 72 : 180);
+        for (int column = 0; column < count; ++column) {
+            const long head = x + static_cast<long>(column) * HEAD_UNITS_PER_INCH / densityDpi;
+            for (int pin = 0; pin < pins; ++pin) {
+                const std::uint8_t data = bytes[at + static_cast<std::size_t>(column * bytesPerColumn + pin / 8)];
+                if ((data & (0x80 >> (pin % 8))) == 0) {
+                    continue;
+                }
+                if (!adjacentAllowed && column > 0) {
+                    const std::uint8_t before =
+                        bytes[at + static_cast<std::size_t>((column - 1) * bytesPerColumn + pin / 8)];
+                    out.adjacentDots += (before & (0x80 >> (pin % 8))) != 0 ? 1 : 0;
+                }
+                const long across = head * xDpi;
+                const long down = (y + pin * pinPitch) * yDpi;
+                const long rasterColumn = across / HEAD_UNITS_PER_INCH;
+                const long rasterRow = (down + UNITS_PER_INCH / 2) / UNITS_PER_INCH;
+                if (across % HEAD_UNITS_PER_INCH != 0 || rasterColumn >= columns || rasterRow >= rows) {
+                    ++out.dotsOutside;
+                } else {
+                    out.dots[static_cast<std::size_t>(rasterRow) * columns + rasterColumn] = 1;
+                }
+            }
+        }
+        at += static_cast<std::size_t>(count * bytesPerColumn);
+        x += static_cast<long>(count) * HEAD_UNITS_PER_INCH / densityDpi;
+    }
+    return out;
+}
+
+// The colour drawn at (x, y) of a width x height page: a frame at the very
+// edge, a diagonal, a staircase of single dots (one row down per step, so
+// every pin and pass gets one), a solid block with a hole, and a checkerboard;
+// ink in several colour numbers. The rest is blank, in stretches long enough
+// to need more than one feed command.
+int pictureColor(int x, int y, int width, int height)
+{
+    if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+        return 7;
+    }
+    if (x == y) {
+        return 15;
+    }
+    if (y >= height / 4 && y < height / 4 + 60 && x == width / 4 + 2 * (y - height / 4)) {
+        return 63;
+    }
+    if (x >= width / 2 && x < width / 2 + 40 && y >= height / 2 && y < height / 2 + 30) {
+        return x == width / 2 + 20 && y == height / 2 + 15 ? 0 : 1;
+    }
+    if (x >= width / 3 && x < width / 3 + 24 && y >= 2 * height / 3 && y < 2 * height / 3 + 24) {
+        return (x + y) % 2 == 0 ? 200 : 0;
+    }
+    return 0;
+}
+
+struct Mode {
+    const char* driver;
+    int mode;
+    int escJUnitsPerInch;
+    int xDpi;
+    int yDpi;
+    // The portrait page, 8 x 10.5 in, and getaspectratio's xasp (yasp 10000).
+    int widthPx;
+    int heightPx;
+    int portraitXasp;
+    int landscapeXasp;
+    const char* header;
+};
+
+const Mode MODES[] = {
+    {"EP9PIN", 0, 216, 60, 72, 480, 756, 12000, 8333, "\x1b@"},
+    {"EP9PIN", 1, 216, 120, 144, 960, 1512, 12000, 8333, "\x1b@"},
+    {"EP9PIN", 2, 216, 240, 216, 1920, 2268, 9000, 11111, "\x1b@"},
+    {"EP24PIN", 0, 180, 180, 180, 1440, 1890, 10000, 10000, "\x1b@\x1b+\x01"},
+    {"EP24PIN", 1, 180, 360, 180, 2880, 1890, 5000, 20000, "\x1b@\x1b+\x01"},
+    {"EP24PIN", 2, 180, 360, 360, 2880, 3780, 10000, 10000, "\x1b@\x1b+\x01"},
+};
+
+class EscpDriverTest : public ::testing::Test {
+protected:
+    static Printout readPrintout(const Mode& mode, const std::vector<std::uint8_t>& bytes)
+    {
+        return readEscp(bytes, mode.escJUnitsPerInch, mode.xDpi, mode.yDpi, mode.widthPx, mode.heightPx);
+    }
+
+    ScratchDirectory scratch_{"escp"};
+};
+
+// The whole road, for every mode both ways round: the page drawn with the
+// graphics calls comes out of the printer dot for dot.
+TEST_F(EscpDriverTest, PrintsThePageDotForDotInEveryMode)
+{
+    ScriptedPc pc;
+    for (const Mode& mode : MODES) {
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(testing::Message() << mode.driver << " mode " << mode.mode
+                                            << (landscape ? ", landscape" : ", portrait"));
+            int driver = installuserdriver(mode.driver, nullptr);
+            int code = PRINTER_BIT + mode.mode + (landscape ? LANDSCAPE_BIT : 0);
+            initgraph(&driver, &code, "");
+            ASSERT_EQ(graphresult(), grOk);
+            const int width = getmaxx() + 1;
+            const int height = getmaxy() + 1;
+            EXPECT_EQ(width, landscape ? mode.heightPx : mode.widthPx);
+            EXPECT_EQ(height, landscape ? mode.widthPx : mode.heightPx);
+            EXPECT_EQ(getmaxcolor(), 7);
+            int xasp = 0;
+            int yasp = 0;
+            getaspectratio(&xasp, &yasp);
+            EXPECT_EQ(xasp, landscape ? mode.landscapeXasp : mode.portraitXasp);
+            EXPECT_EQ(yasp, 10000);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (const int color = pictureColor(x, y, width, height); color != 0) {
+                        putpixel(x, y, color);
+                    }
+                }
+            }
+            closegraph();
+
+            const std::vector<std::uint8_t> bytes = readBytes("LPT1.PRN");
+            const std::string header = mode.header;
+            ASSERT_GT(bytes.size(), header.size());
+            EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
+            const Printout printout = readPrintout(mode, bytes);
+            EXPECT_TRUE(printout.ejected);
+            EXPECT_EQ(printout.unknownCommands, "");
+            EXPECT_EQ(printout.dotsOutside, 0);
+            EXPECT_EQ(printout.adjacentDots, 0);
+            // Landscape: the page's top runs up the sheet's left edge.
+            int mismatches = 0;
+            for (int row = 0; row < mode.heightPx; ++row) {
+                for (int column = 0; column < mode.widthPx; ++column) {
+                    const int x = landscape ? mode.heightPx - 1 - row : column;
+                    const int y = landscape ? column : row;
+                    const bool expected = pictureColor(x, y, width, height) != 0;
+                    if (printout.dot(column, row) != expected && mismatches++ == 0) {
+                        ADD_FAILURE() << "first difference at sheet (" << column << ", " << row << "): "
+                                      << (expected ? "dot missing" : "stray dot");
+                    }
+                }
+            }
+            EXPECT_EQ(mismatches, 0);
+        }
+    }
+}
+
+TEST_F(EscpDriverTest, RefusesModesAboveTwo)
+{
+    for (const char* name : {"EP9PIN", "EP24PIN"}) {
+        auto driver = makePrinterDriver(name);
+        ASSERT_NE(driver, nullptr) << name;
+        for (const int mode : {3, 7}) {
+            PageFormat format;
+            EXPECT_EQ(driver->open(PRINTER_BIT + mode, format), grInvalidMode) << name << " mode " << mode;
+        }
+    }
+}
+
+// Blank bands send nothing but a feed, trailing blank columns nothing at all:
+// a blank page is the reset and the form feed, and one dot near the bottom
+// left is one head pass of one column, after feeds past the blank bands.
+TEST_F(EscpDriverTest, SendsNothingForBlankBandsAndColumns)
+{
+    for (const Mode& mode : MODES) {
+        SCOPED_TRACE(testing::Message() << mode.driver << " mode " << mode.mode);
+        auto driver = makePrinterDriver(mode.driver);
+        PageFormat format;
+        ASSERT_EQ(driver->open(PRINTER_BIT + mode.mode, format), grOk);
+        std::vector<std::uint8_t> page(static_cast<std::size_t>(format.widthPx) * format.heightPx, 0);
+        (void)driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
+        const std::vector<std::uint8_t> blank = readBytes("LPT1.PRN");
+        EXPECT_EQ(std::string(blank.begin(), blank.end()), std::string(mode.header) + "\x0c");
+
+        const int row = format.heightPx - 2;
+        page[static_cast<std::size_t>(row) * format.widthPx] = 7;
+        (void)driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
+        const Printout printout = readPrintout(mode, readBytes("LPT1.PRN"));
+        EXPECT_EQ(printout.graphicsCommands, 1);
+        EXPECT_EQ(printout.widestCommand, 1);
+        EXPECT_TRUE(printout.dot(0, row));
+        EXPECT_TRUE(printout.ejected);
+    }
+}
+
+TEST_F(EscpDriverTest, EscCutsThePageShortAndStillEjectsIt)
+{
+    // A file holds whole pages only: the page goes to a program that keeps it.
+    std::ofstream("ports.cfg") << "LPT1: command dd of=got.prn status=none\n";
+    const Mode& mode = MODES[0];
+    auto driver = makePrinterDriver(mode.driver);
+    PageFormat format;
+    ASSERT_EQ(driver->open(PRINTER_BIT + mode.mode, format), grOk);
+    std::vector<std::uint8_t> page(static_cast<std::size_t>(format.widthPx) * format.heightPx, 7);
+    {
+        ScriptedPc pc;
+        pc.host.wait(5).typePcKeys("\x1b");
+        EXPECT_EQ(driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx}).outcome,
+                  ports::PageOutcome::Aborted);
+    }
+    const Printout printout = readPrintout(mode, readBytes("got.prn"));
+    EXPECT_TRUE(printout.ejected);
+    EXPECT_TRUE(printout.dot(0, 0));
+    EXPECT_FALSE(printout.dot(0, format.heightPx - 1));
+}
+
+// Esc before the first band sends nothing: no blank sheet is ejected.
+TEST_F(EscpDriverTest, EscBeforeTheFirstBandSendsNothing)
+{
+    std::ofstream("ports.cfg") << "LPT1: command dd of=got.prn status=none\n";
+    auto driver = makePrinterDriver(MODES[0].driver);
+    PageFormat format;
+    ASSERT_EQ(driver->open(PRINTER_BIT + MODES[0].mode, format), grOk);
+    std::vector<std::uint8_t> page(static_cast<std::size_t>(format.widthPx) * format.heightPx, 7);
+    ScriptedPc pc;
+    pc.host.typePcKeys("\x1b");
+    EXPECT_EQ(driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx}).outcome,
+              ports::PageOutcome::Aborted);
+    EXPECT_EQ(readBytes("got.prn").size(), 0u);
+}
+
+TEST_F(EscpDriverTest, GoesToThePortInTheModeCode)
+{
+    std::ofstream("ports.cfg") << "COM1: file plate.prn\n";
+    auto driver = makePrinterDriver("EP24PIN");
+    PageFormat format;
+    ASSERT_EQ(driver->open(PRINTER_BIT + 8 + 1, format), grOk);
+    std::vector<std::uint8_t> page(static_cast<std::size_t>(format.widthPx) * format.heightPx, 0);
+    (void)driver->printPage(PageRaster{page.data(), format.widthPx, format.heightPx});
+    EXPECT_FALSE(fs::exists("LPT1.PRN"));
+    EXPECT_EQ(readBytes("plate.prn").size(), 6u);
+}
+
+}  // namespace
