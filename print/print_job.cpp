@@ -7,16 +7,17 @@
 
 #include "plate/screen_plate.h"
 #include "plate/state_table.h"
+#include "platform/base/graph_mode.h"
 #include "platform/graphics/graphics.h"
 #include "platform/printers/printer_driver.h"
 #include "print/printer_exchange.h"
 #include "print/printer_plate.h"
-#include "windows/info_windows.h"
 #include "settings/printer_config.h"
 #include "toolkit/mouse.h"
 #include "toolkit/popup_window.h"
 #include "toolkit/screen.h"
 #include "toolkit/sprite.h"
+#include "windows/info_windows.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr std::array<const char*, PRINTER_COUNT> DRIVER_NAMES = {
     "HPLJ2", "DJ500B", "DJ500C", "HPPJ", "PSBGI", "EP9PIN", "EP24PIN", "BITMAP",
 };
 
-constexpr std::array<int, 4> PORT_CODES = {0, 32, 8, 40};  // LPT1:, LPT2:, COM1:, COM2:
 
 constexpr int LINE_X = 320;
 
@@ -133,9 +133,11 @@ bool DriverTakes(int printer, int code)
 
 int GraphModeCode(int printer, int mode, bool landscape, int port)
 {
-    int code = printer == PRINTER_PCX ? 0 : (mode & 7) + 64 + (landscape ? 16 : 0);
-    if (port >= 0 && port < static_cast<int>(PORT_CODES.size())) {
-        code += PORT_CODES[static_cast<std::size_t>(port)];
+    int code = printer == PRINTER_PCX
+                   ? 0
+                   : graph_mode::modeIndex(mode) + graph_mode::PRINTER + (landscape ? graph_mode::LANDSCAPE : 0);
+    if (port >= 0 && port < static_cast<int>(std::size(graph_mode::PORT_CODES))) {
+        code += graph_mode::PORT_CODES[port];
     }
     return code;
 }

@@ -1,3 +1,4 @@
+#include "platform/base/graph_mode.h"
 #include "platform/ports/ports.h"
 
 #include <algorithm>
@@ -465,8 +466,8 @@ std::unique_ptr<OutputSink> openCommand(const std::vector<std::string>& words)
 
 Port portFromModeCode(int modeCode)
 {
-    const bool second = (modeCode & 32) != 0;
-    const bool serial = (modeCode & 8) != 0;
+    const bool second = (modeCode & graph_mode::SECOND_PORT) != 0;
+    const bool serial = (modeCode & graph_mode::SERIAL_PORT) != 0;
     if (serial) {
         return second ? Port::COM2 : Port::COM1;
     }

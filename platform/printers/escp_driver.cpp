@@ -7,13 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/graph_mode.h"
 #include "platform/ports/ports.h"
 #include "platform/printers/printer_drivers.h"
 
 namespace {
 
-constexpr int LANDSCAPE_BIT = 16;
-constexpr int MODE_MASK = 7;
 constexpr std::uint8_t ESC = 0x1B;
 constexpr std::uint8_t CR = 0x0D;
 constexpr std::uint8_t LF = 0x0A;
@@ -63,13 +62,13 @@ public:
 
     int open(int modeCode, PageFormat& format) override
     {
-        const int mode = modeCode & MODE_MASK;
+        const int mode = graph_mode::modeIndex(modeCode);
         if (mode > 2) {
             return PAGE_INVALID_MODE;
         }
         modeCode_ = modeCode;
         mode_ = head_ == Head::NinePin ? NINE_PIN_MODES[mode] : TWENTY_FOUR_PIN_MODES[mode];
-        landscape_ = (modeCode & LANDSCAPE_BIT) != 0;
+        landscape_ = graph_mode::isLandscape(modeCode);
         const int sheetWidthPx = mode_.xDpi * PRINTABLE_WIDTH_TENTHS_IN / 10;
         const int sheetHeightPx = mode_.yDpi * PRINTABLE_HEIGHT_TENTHS_IN / 10;
         // A landscape page lies across the sheet: its pixels are yDpi wide.

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/graph_mode.h"
 #include "platform/ports/ports.h"
 #include "platform/base/run_length.h"
 #include "platform/printers/printer_drivers.h"
 
 namespace {
 
-constexpr int LANDSCAPE_BIT = 16;
 constexpr int ROWS_BETWEEN_ESC_CHECKS = 16;
 constexpr char ESC = 0x1B;
 constexpr char FORM_FEED = 0x0C;
@@ -128,7 +128,7 @@ public:
 
     int open(int modeCode, PageFormat& format) override
     {
-        const int index = modeCode & 7;
+        const int index = graph_mode::modeIndex(modeCode);
         if (index > 3) {
             return PAGE_INVALID_MODE;
         }
@@ -139,7 +139,7 @@ public:
         case Model::PaintJet: mode_ = PAINTJET_MODES[index]; break;
         }
         modeCode_ = modeCode;
-        landscape_ = (modeCode & LANDSCAPE_BIT) != 0;
+        landscape_ = graph_mode::isLandscape(modeCode);
         format.widthPx = landscape_ ? mode_.heightPx : mode_.widthPx;
         format.heightPx = landscape_ ? mode_.widthPx : mode_.heightPx;
         format.xasp = 10000;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/graph_mode.h"
 #include "platform/ports/ports.h"
 #include "platform/base/run_length.h"
 #include "platform/printers/printer_drivers.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int MODE_TWO_COLOR = 0;
 constexpr int MODE_GRAYSCALE = 1;
-constexpr int LANDSCAPE_BIT = 16;
 constexpr int ROWS_BETWEEN_ESC_CHECKS = 16;
 constexpr std::size_t ASCII85_LINE_CHARS = 76;
 
@@ -104,13 +104,13 @@ class PostScriptDriver final : public PrinterDriver {
 public:
     int open(int modeCode, PageFormat& format) override
     {
-        const int mode = modeCode & 7;
+        const int mode = graph_mode::modeIndex(modeCode);
         if (mode != MODE_TWO_COLOR && mode != MODE_GRAYSCALE) {
             return PAGE_INVALID_MODE;
         }
         modeCode_ = modeCode;
         grayscale_ = mode == MODE_GRAYSCALE;
-        landscape_ = (modeCode & LANDSCAPE_BIT) != 0;
+        landscape_ = graph_mode::isLandscape(modeCode);
         format.widthPx = landscape_ ? POSTSCRIPT_LONG_SIDE_PX : POSTSCRIPT_SHORT_SIDE_PX;
         format.heightPx = landscape_ ? POSTSCRIPT_SHORT_SIDE_PX : POSTSCRIPT_LONG_SIDE_PX;
         format.xasp = 10000;

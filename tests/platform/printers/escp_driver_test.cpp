@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/graph_mode.h"
 #include "platform/graphics/graphics.h"
 #include "platform/printers/printer_driver.h"
 #include "platform/printers/printer_drivers.h"
@@ -21,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int PRINTER_BIT = 64;
-constexpr int LANDSCAPE_BIT = 16;
+constexpr int PRINTER_BIT = graph_mode::PRINTER;
+constexpr int LANDSCAPE_BIT = graph_mode::LANDSCAPE;
 // Positions on paper are kept in 1/2160 in, which every pitch below divides.
 constexpr int UNITS_PER_INCH = 2160;
 constexpr int HEAD_UNITS_PER_INCH = 720;  // across: the graphics densities all divide it

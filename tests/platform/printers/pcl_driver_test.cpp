@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/graph_mode.h"
 #include "platform/graphics/graphics.h"
 #include "platform/ports/ports.h"
 #include "platform/printers/printer_driver.h"
@@ -24,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int PRINTER_BIT = 64;
-constexpr int LANDSCAPE_BIT = 16;
+constexpr int PRINTER_BIT = graph_mode::PRINTER;
+constexpr int LANDSCAPE_BIT = graph_mode::LANDSCAPE;
 constexpr char ESC = 0x1B;
 
 std::string readBytes(const fs::path& path)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/graph_mode.h"
 #include "platform/graphics/graphics.h"
 #include "platform/printers/printer_driver.h"
 #include "platform/printers/printer_drivers.h"
@@ -24,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int PRINTER_BIT = 64;
-constexpr int LANDSCAPE_BIT = 16;
+constexpr int PRINTER_BIT = graph_mode::PRINTER;
+constexpr int LANDSCAPE_BIT = graph_mode::LANDSCAPE;
 // The sheet at 300 dpi, and the picture's offset on it.
 constexpr int SHEET_WIDTH_PX = 2550;
 constexpr int SHEET_HEIGHT_PX = 3300;
