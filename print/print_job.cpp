@@ -18,6 +18,7 @@
 #include "toolkit/screen.h"
 #include "toolkit/sprite.h"
 #include "windows/info_windows.h"
+#include "windows/message_window_layout.h"
 
 namespace {
 
@@ -27,14 +28,21 @@ constexpr std::array<const char*, PRINTER_COUNT> DRIVER_NAMES = {
 };
 
 
-constexpr int LINE_X = 320;
+// The printing window stands where the information windows stand, with its
+// lines at theirs; below them, the press picture (96 pixels wide, centred on
+// the lines' column) and its caption.
+using WindowLayout = MessageWindowLayout;
+constexpr int PRESS_LEFT = WindowLayout::CENTRE_X - 48;
+constexpr int PRESS_TOP = WindowLayout::TOP + 100;
+constexpr int PRESS_CAPTION_X = WindowLayout::CENTRE_X - 1;
+constexpr int PRESS_CAPTION_Y = WindowLayout::TOP + 160;
 
 void ShadowLine(int y, const char* text, int colour)
 {
     setcolor(BLACK);
-    outtextxy(LINE_X, y, text);
+    outtextxy(WindowLayout::CENTRE_X, y, text);
     setcolor(colour);
-    outtextxy(LINE_X - 1, y - 1, text);
+    outtextxy(WindowLayout::CENTRE_X - 1, y - 1, text);
 }
 
 // The printing window's lines, and its press picture and caption.
@@ -42,17 +50,19 @@ void DrawPrintingWindow(const std::array<const char*, 5>& lines)
 {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    popupWindow.Init(170, 100, 300, 200, 15, 7, 14, 4, "Printing...");
+    popupWindow.Init(WindowLayout::LEFT, WindowLayout::TOP, WindowLayout::WIDTH, WindowLayout::HEIGHT,
+                     WindowLayout::SPARE_COLOR, WindowLayout::BODY_COLOR, WindowLayout::TITLE_TEXT_COLOR,
+                     WindowLayout::TITLE_BAR_COLOR, "Printing...");
     popupWindow.Open();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        ShadowLine(130 + 15 * static_cast<int>(i), lines[i], YELLOW);
+        ShadowLine(WindowLayout::LineCentreY(static_cast<int>(i)), lines[i], YELLOW);
     }
     Sprite press;
-    press.Init(272, 200);
+    press.Init(PRESS_LEFT, PRESS_TOP);
     press.Load("press1.");
     press.Draw();
     setcolor(YELLOW);
-    outtextxy(319, 260, "Ruvu Press");
+    outtextxy(PRESS_CAPTION_X, PRESS_CAPTION_Y, "Ruvu Press");
 }
 
 // A copy of the whole screen, kept in strips the image calls can hold, so

@@ -6,17 +6,11 @@
 #include "platform/pc/pc.h"
 #include "toolkit/mouse.h"
 #include "toolkit/popup_window.h"
+#include "windows/message_window_layout.h"
 
 namespace {
 
-constexpr int WINDOW_X = 170;
-constexpr int WINDOW_Y = 100;
-constexpr int WINDOW_WIDTH = 300;
-constexpr int WINDOW_HEIGHT = 200;
-// The first line's centre lies this far below the window's top; each further
-// line another LINE_STEP_PX.
-constexpr int FIRST_LINE_OFFSET_PX = 30;
-constexpr int LINE_STEP_PX = 15;
+using Layout = MessageWindowLayout;
 
 // Passed as it is: the screen keeps its low four bits and shows white.
 constexpr int CREDIT_COLOR = 63;
@@ -65,7 +59,8 @@ constexpr InfoLine INVALID_STATE_LINES[] = {
 void OpenInfoWindow(const char* title)
 {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
-    popupWindow.Init(WINDOW_X, WINDOW_Y, WINDOW_WIDTH, WINDOW_HEIGHT, WHITE, LIGHTGRAY, YELLOW, RED, title);
+    popupWindow.Init(Layout::LEFT, Layout::TOP, Layout::WIDTH, Layout::HEIGHT, Layout::SPARE_COLOR, Layout::BODY_COLOR,
+                     Layout::TITLE_TEXT_COLOR, Layout::TITLE_BAR_COLOR, title);
     popupWindow.Open();
 }
 
@@ -73,9 +68,9 @@ void OpenInfoWindow(const char* title)
 // the black copy is the shadow.
 void DrawLinesWaitAndClose(std::span<const InfoLine> lines)
 {
-    const int x = WINDOW_X + WINDOW_WIDTH / 2;
+    const int x = Layout::CENTRE_X;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int y = WINDOW_Y + FIRST_LINE_OFFSET_PX + LINE_STEP_PX * static_cast<int>(i);
+        const int y = Layout::LineCentreY(static_cast<int>(i));
         setcolor(BLACK);
         outtextxy(x, y, lines[i].text);
         setcolor(lines[i].color);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include "settings/printer_config.h"
 #include "tests/support/scratch_directory.h"
 #include "toolkit/screen.h"
+#include "toolkit/sprite.h"
+#include "windows/info_windows.h"
 
 namespace {
 
@@ -125,6 +128,111 @@ TEST_F(PrintJobTest, APictureHoldsTheScreensPlatePixelForPixel)
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The rows of the window's middle strip (x 175 to 465) between top and
+// bottom that hold yellow ink.
+std::vector<int> YellowRows(const std::vector<std::uint8_t>& frame, int top, int bottom)
+{
+    std::vector<int> rows;
+    for (int y = top; y <= bottom; ++y) {
+        const auto row = frame.begin() + y * 640;
+        if (std::find(row + 175, row + 466, YELLOW) != row + 466) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+// The printing window stands where the information windows stand, its lines
+// on their rows; the press picture and its caption lie below the lines.
+TEST_F(PrintJobTest, ThePrintingWindowStandsWhereTheInformationWindowsStand)
+{
+    setfillstyle(SOLID_FILL, BLUE);
+    bar(0, 0, 639, 479);
+    ShowPrintingScreen();
+    const auto printing = screen();
+
+    setfillstyle(SOLID_FILL, BLUE);
+    bar(0, 0, 639, 479);
+    pc_.host.setKeepAllFrames(true);
+    pc_.host.wait(100).typePcKeys(" ");
+    ShowAboutBox();
+    const auto& frames = pc_.host.allFrames();
+    const auto about = std::find_if(frames.rbegin(), frames.rend(), [](const auto& frame) {
+        return frame.size() == 640u * 480u && frame[110 * 640 + 300] == RED;
+    });
+    ASSERT_NE(about, frames.rend()) << "the about box was never shown";
+
+    const auto at = [](int x, int y) { return static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x); };
+
+    // The frame: the window covers (170, 100) to (470, 300), its border band
+    // four pixels deep; blue all round it.
+    int ringDiffers = 0;
+    for (int y = 99; y <= 301; ++y) {
+        for (int x = 169; x <= 471; ++x) {
+            const bool ring = x <= 173 || x >= 467 || y <= 103 || y >= 297;
+            ringDiffers += ring && printing[at(x, y)] != (*about)[at(x, y)] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(ringDiffers, 0);
+    EXPECT_EQ(printing[at(170, 100)], BLACK);
+    EXPECT_EQ(printing[at(470, 300)], BLACK);
+    EXPECT_EQ(printing[at(170, 99)], BLUE);
+    EXPECT_EQ(printing[at(471, 300)], BLUE);
+
+    // The lines: centred at y = 130 + 15 i, their coloured copy one pixel up,
+    // so the capitals' tops lie five rows above the centre.
+    struct Line {
+        const char* window;
+        const std::vector<std::uint8_t>& frame;
+        int index;
+    };
+    for (const Line& line : {Line{"printing", printing, 0}, Line{"printing", printing, 1},
+                             Line{"printing", printing, 4}, Line{"about", *about, 0}, Line{"about", *about, 1}}) {
+        SCOPED_TRACE(std::string(line.window) + " line " + std::to_string(line.index));
+        const int centre = 130 + 15 * line.index;
+        const auto rows = YellowRows(line.frame, centre - 7, centre + 7);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front(), centre - 5);
+        EXPECT_LE(rows.back(), centre + 2);
+    }
+
+    // The press picture, 96 x 52, at (272, 200): the same picture drawn at the
+    // origin of a cleared screen.
+    cleardevice();
+    Sprite press;
+    press.Init(0, 0);
+    press.Load("press1.");
+    ASSERT_TRUE(press.HasPicture());
+    press.Draw();
+    const auto alone = screen();
+    int pressDiffers = 0;
+    for (int y = 0; y < 52; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            pressDiffers += printing[at(272 + x, 200 + y)] != alone[at(x, y)] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(pressDiffers, 0);
+
+    // The caption: one yellow copy of "Ruvu Press" centred at (319, 260), in
+    // ten 8 x 8 cells from (279, 256) to (358, 263); the capital R fills
+    // its cell's top row and left column.
+    const auto captionRows = YellowRows(printing, 252, 295);
+    ASSERT_FALSE(captionRows.empty());
+    EXPECT_EQ(captionRows.front(), 256);
+    EXPECT_LE(captionRows.back(), 263);
+    int left = 640, right = -1;
+    for (int y = 252; y <= 295; ++y) {
+        for (int x = 175; x <= 465; ++x) {
+            if (printing[at(x, y)] == YELLOW) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_EQ(left, 279);
+    EXPECT_LE(right, 358);
 }
 
 TEST_F(PrintJobTest, AStateThatNamesNoStatePrintsNothing)
