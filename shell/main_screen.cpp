@@ -1,6 +1,7 @@
 #include "shell/main_screen.h"
 
 #include <array>
+#include <cassert>
 
 #include "plate/screen_plate.h"
 #include "plate/state_table.h"
@@ -41,20 +42,32 @@ constexpr std::array<FieldLayout, 6> FIELDS = {{
 }};
 constexpr int FIELD_COUNT = static_cast<int>(FIELDS.size());
 
+// What ends the input step in the fields: a button's action, or SHOW PLATE
+// for Enter in the last field.
+enum class MainAction {
+    None,  // nothing chosen: the input step goes on
+    ShowPlate,
+    Print,
+    PrinterSetup,
+    About,  // shown at once; the input step goes on with the focus where it was
+    Quit,   // QUIT, or the window closed
+};
+
 // Buttons in the order they are set up and drawn.
 enum ButtonIndex { PRINT, PRINTER_SETUP, ABOUT, SHOW_PLATE, QUIT, BUTTON_COUNT };
 
 struct ButtonLayout {
     const char* caption;
     int x, y;  // top-left corner
+    MainAction action;
 };
 
 constexpr std::array<ButtonLayout, BUTTON_COUNT> BUTTONS = {{
-    {" PRINT ", 530, 23},
-    {" PRINTER SETUP ", 500, 55},
-    {" ABOUT ", 40, 22},
-    {" SHOW PLATE ", 21, 88},
-    {" QUIT ", 535, 87},
+    {" PRINT ", 530, 23, MainAction::Print},
+    {" PRINTER SETUP ", 500, 55, MainAction::PrinterSetup},
+    {" ABOUT ", 40, 22, MainAction::About},
+    {" SHOW PLATE ", 21, 88, MainAction::ShowPlate},
+    {" QUIT ", 535, 87, MainAction::Quit},
 }};
 
 // The order in which a mouse press tests the buttons.
@@ -66,11 +79,6 @@ constexpr int REST_Y = 90;
 // The pointer cannot leave the strip that holds the panel and the buttons.
 constexpr int POINTER_MAX_Y = 120;
 
-// The focus index is a field (0 to 5) or one of these action codes.
-constexpr int SHOW_PLATE_ACTION = -3;
-constexpr int PRINT_ACTION = -4;
-constexpr int PRINTER_SETUP_ACTION = -5;
-
 // ---------------------------------------------------------------------------
 // The screen's objects, which live from entry to QUIT.
 
@@ -78,12 +86,43 @@ struct MainScreen {
     BevelPanel panel;
     std::array<PushButton, BUTTON_COUNT> buttons;
     std::array<TextField, FIELD_COUNT> fields;
+    // The field the keys go to.
+    int focus = 0;
 
+    void Init();
     void Redraw();
+
+    // The input step: the focused field is edited until an action is chosen.
+    // Returns ShowPlate, Print, PrinterSetup or Quit; ABOUT is shown within.
+    [[nodiscard]] MainAction EditUntilAction();
+    [[nodiscard]] MainAction MoveFocusByKeys(const TextField& field);
+    [[nodiscard]] bool TakeFocusFromPointer();
+    [[nodiscard]] MainAction PressedButtonAction();
+
+    // The actions that end the input step.
     void DrawPlateFromFields();
+    void Print();
+    void PrinterSetup();
+
     void Rebuild();
     void RebuildWithoutStateWindow();
 };
+
+void MainScreen::Init()
+{
+    // The buttons take their sizes from the small font, although their
+    // captions are drawn in the 8 x 8 font.
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+    panel.Init(150, 10, screenMaxX - 300, 115, 0, 0);
+    for (std::size_t i = 0; i < BUTTONS.size(); ++i) {
+        buttons[i].Init(BUTTONS[i].x, BUTTONS[i].y, BUTTONS[i].caption);
+    }
+    // Every field is 8 pixels wide per character.
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    for (std::size_t i = 0; i < FIELDS.size(); ++i) {
+        fields[i].Init(FIELDS[i].fieldX, FIELDS[i].fieldY, FIELDS[i].chars, FIELDS[i].upperCase);
+    }
+}
 
 void MainScreen::Redraw()
 {
@@ -110,10 +149,137 @@ void MainScreen::Redraw()
     mouse.Show();
 }
 
+MainAction MainScreen::EditUntilAction()
+{
+    for (;;) {
+        // Closing the window ends the screen as QUIT does, also when it
+        // happened while a window or the plate was being drawn.
+        if (pc::quitRequested()) {
+            return MainAction::Quit;
+        }
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        TextField& field = fields[static_cast<std::size_t>(focus)];
+        field.EditUntilExit();
+        if (pc::quitRequested()) {
+            return MainAction::Quit;
+        }
+
+        MainAction action = MoveFocusByKeys(field);
+        // A pointer resting over a field takes the focus, whatever the key
+        // asked for.
+        if (TakeFocusFromPointer()) {
+            action = MainAction::None;
+        }
+        const MainAction pressed = mouse.LeftPressed() != 0 ? PressedButtonAction() : MainAction::None;
+        switch (pressed) {
+            case MainAction::None:
+                mouse.SetPosition(REST_X, REST_Y);
+                break;
+            case MainAction::About:
+                // The window puts the screen back; the focus stays, and so
+                // does a SHOW PLATE that Enter chose.
+                ShowAboutBox();
+                break;
+            case MainAction::Quit:
+                return MainAction::Quit;
+            case MainAction::ShowPlate:
+            case MainAction::Print:
+            case MainAction::PrinterSetup:
+                action = pressed;
+                break;
+        }
+        if (action != MainAction::None) {
+            return action;
+        }
+    }
+}
+
+// Enter and Down go to the next field, Up to the one before, round either
+// end; Enter in the last field chooses SHOW PLATE instead.
+MainAction MainScreen::MoveFocusByKeys(const TextField& field)
+{
+    const int lastField = FIELD_COUNT - 1;
+    if (focus < lastField) {
+        if (field.Entered() != 0 || field.DownPressed() != 0) {
+            ++focus;
+        } else if (field.UpPressed() != 0) {
+            focus = focus == 0 ? lastField : focus - 1;
+        }
+    } else if (field.DownPressed() != 0) {
+        focus = 0;
+    } else if (field.UpPressed() != 0) {
+        focus = lastField - 1;
+    } else if (field.Entered() != 0) {
+        return MainAction::ShowPlate;
+    }
+    return MainAction::None;
+}
+
+// Whether the pointer rests over a field, which then has the focus.
+bool MainScreen::TakeFocusFromPointer()
+{
+    for (int i = 0; i < FIELD_COUNT; ++i) {
+        if (fields[static_cast<std::size_t>(i)].MouseOver() != 0) {
+            focus = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// With the left button down: the action of the button it is released over,
+// None when that is no button, Quit when the window is closed meanwhile.
+MainAction MainScreen::PressedButtonAction()
+{
+    for (const ButtonIndex index : PRESS_ORDER) {
+        switch (TrackButtonPress(buttons[index])) {
+            case ButtonPress::NotChosen:
+                continue;
+            case ButtonPress::Chosen:
+                return BUTTONS[index].action;
+            case ButtonPress::WindowClosed:
+                return MainAction::Quit;
+        }
+    }
+    return MainAction::None;
+}
+
 void MainScreen::DrawPlateFromFields()
 {
     DrawPlate(fields[0].Text(), fields[1].Text(), fields[2].Text(), fields[3].Text(), fields[4].Text(),
               fields[5].Text());
+}
+
+void MainScreen::Print()
+{
+    // The first PRINT of a run without a saved setup asks for the printer
+    // first; printing follows straight away.
+    const bool pressRoomFirst = printerConfig.setupDone == 0;
+    if (pressRoomFirst) {
+        RunPressRoom();
+        printerConfig.setupDone = 1;
+    }
+    // The job comes back with the screen re-entered and blank; a State text
+    // that names no state prints nothing and leaves the screen as it was, the
+    // window it showed put back. After the press room that is the press
+    // room's picture, so the main screen is rebuilt then too.
+    const bool printed = RunPrintJob(fields[0].Text(), fields[1].Text(), fields[2].Text(), fields[3].Text(),
+                                     fields[4].Text(), fields[5].Text());
+    if (printed) {
+        Rebuild();
+        Redraw();
+    } else if (pressRoomFirst) {
+        RebuildWithoutStateWindow();
+        Redraw();
+    }
+}
+
+void MainScreen::PrinterSetup()
+{
+    RunPressRoom();
+    printerConfig.setupDone = 1;
+    Rebuild();
+    Redraw();
 }
 
 // After the press room or a print: the blue background and the plate; the
@@ -143,161 +309,33 @@ void MainScreen::RebuildWithoutStateWindow()
 
 void RunMainScreen()
 {
-    int focus = 0;
-    bool redraw = true;
-    // Set when the first PRINT of a run opened the press room before printing.
-    bool pressRoomBeforePrint = false;
-    const int lastField = FIELD_COUNT - 1;
-
     MainScreen screen;
-    // The buttons take their sizes from the small font, although their
-    // captions are drawn in the 8 x 8 font.
-    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
-    screen.panel.Init(150, 10, screenMaxX - 300, 115, 0, 0);
-    for (std::size_t i = 0; i < BUTTONS.size(); ++i) {
-        screen.buttons[i].Init(BUTTONS[i].x, BUTTONS[i].y, BUTTONS[i].caption);
-    }
-    // Every field is 8 pixels wide per character.
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    for (std::size_t i = 0; i < FIELDS.size(); ++i) {
-        screen.fields[i].Init(FIELDS[i].fieldX, FIELDS[i].fieldY, FIELDS[i].chars, FIELDS[i].upperCase);
-    }
+    screen.Init();
     // The picture stays on the display while printing swaps the screen driver
     // for a printer driver and back.
     HoldVideoMode();
+    screen.Redraw();
 
     for (;;) {
-        if (redraw) {
-            screen.Redraw();
-            redraw = false;
-            focus = 0;
-        }
-
-        // The input step, until an action is chosen.
-        while (focus >= 0 && focus <= lastField) {
-            // Closing the window ends the screen as QUIT does, also when it
-            // happened while a window or the plate was being drawn.
-            if (pc::quitRequested()) {
-                return;
-            }
-            settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-            TextField& field = screen.fields[static_cast<std::size_t>(focus)];
-            field.EditUntilExit();
-            if (pc::quitRequested()) {
-                return;
-            }
-            if (focus < lastField) {
-                if (field.Entered() != 0 || field.DownPressed() != 0) {
-                    ++focus;
-                } else if (field.UpPressed() != 0) {
-                    --focus;
-                }
-            } else if (field.DownPressed() != 0) {
-                focus = lastField + 1;
-            } else if (field.UpPressed() != 0) {
-                focus = lastField - 1;
-            } else if (field.Entered() != 0) {
-                focus = SHOW_PLATE_ACTION;
-            }
-
-            // A pointer resting over a field takes the focus, whatever the key
-            // asked for.
-            for (int i = 0; i < FIELD_COUNT; ++i) {
-                if (screen.fields[static_cast<std::size_t>(i)].MouseOver() != 0) {
-                    focus = i;
-                    break;
-                }
-            }
-
-            bool chosen = false;
-            if (mouse.LeftPressed() != 0) {
-                for (const ButtonIndex index : PRESS_ORDER) {
-                    const ButtonPress press = TrackButtonPress(screen.buttons[index]);
-                    // Closing the window ends the screen as QUIT does.
-                    if (press == ButtonPress::WindowClosed) {
-                        return;
-                    }
-                    if (press == ButtonPress::NotChosen) {
-                        continue;
-                    }
-                    chosen = true;
-                    switch (index) {
-                        case PRINT:
-                            focus = PRINT_ACTION;
-                            // The first PRINT of a run without a saved setup asks for
-                            // the printer first; printing follows straight away.
-                            if (printerConfig.setupDone == 0) {
-                                RunPressRoom();
-                                printerConfig.setupDone = 1;
-                                pressRoomBeforePrint = true;
-                            }
-                            break;
-                        case SHOW_PLATE:
-                            focus = SHOW_PLATE_ACTION;
-                            break;
-                        case PRINTER_SETUP:
-                            focus = PRINTER_SETUP_ACTION;
-                            RunPressRoom();
-                            printerConfig.setupDone = 1;
-                            break;
-                        case ABOUT:
-                            // The window puts the screen back; the focus stays.
-                            ShowAboutBox();
-                            break;
-                        case QUIT:
-                            return;
-                        case BUTTON_COUNT:
-                            break;
-                    }
-                    break;
-                }
-            }
-            if (!chosen) {
-                mouse.SetPosition(REST_X, REST_Y);
-            }
-            // Deliberately also after ABOUT: a focus moved past either end
-            // always comes back into the fields.
-            if (focus == -1) {
-                focus = lastField;
-            } else if (focus > lastField) {
-                focus = 0;
-            }
-        }
-
-        switch (focus) {
-            case SHOW_PLATE_ACTION:
+        switch (screen.EditUntilAction()) {
+            case MainAction::ShowPlate:
                 // The plate lies below the panel: nothing else needs drawing.
                 screen.DrawPlateFromFields();
-                focus = 0;
                 break;
-            case PRINT_ACTION: {
-                // The job comes back with the screen re-entered and blank; a State
-                // text that names no state prints nothing and leaves the screen
-                // as it was, the window it showed put back. After the press room
-                // that is the press room's picture, so the main screen is
-                // rebuilt then too.
-                const bool printed =
-                    RunPrintJob(screen.fields[0].Text(), screen.fields[1].Text(), screen.fields[2].Text(),
-                                screen.fields[3].Text(), screen.fields[4].Text(), screen.fields[5].Text());
-                if (printed) {
-                    screen.Rebuild();
-                    redraw = true;
-                } else if (pressRoomBeforePrint) {
-                    screen.RebuildWithoutStateWindow();
-                    redraw = true;
-                }
-                pressRoomBeforePrint = false;
-                focus = 0;
+            case MainAction::Print:
+                screen.Print();
                 break;
-            }
-            case PRINTER_SETUP_ACTION:
-                screen.Rebuild();
-                redraw = true;
-                focus = 0;
+            case MainAction::PrinterSetup:
+                screen.PrinterSetup();
                 break;
-            default:
-                focus = 0;
+            case MainAction::Quit:
+                return;
+            case MainAction::None:
+            case MainAction::About:
+                assert(!"the input step ends only in SHOW PLATE, PRINT, PRINTER SETUP or QUIT");
                 break;
         }
+        // Every action gives the focus back to State.
+        screen.focus = 0;
     }
 }
