@@ -1,13 +1,6 @@
 #include "toolkit/panel.h"
 
-#include "toolkit/screen.h"
-
-namespace {
-
-constexpr int LIGHT = WHITE;
-constexpr int DARK = DARKGRAY;
-
-}  // namespace
+#include "toolkit/bevel.h"
 
 ScreenObject::ScreenObject()
 {
@@ -39,45 +32,8 @@ void BevelPanel::Init(int left, int top, int panelWidth, int panelHeight, int ra
 
 void BevelPanel::Draw()
 {
-    const int topLeftColor = raised != 0 ? LIGHT : DARK;
-    const int bottomRightColor = raised != 0 ? DARK : LIGHT;
-    const int right = x + width;
-    const int bottom = y + height;
-
-    setfillstyle(SOLID_FILL, LIGHTGRAY);
-    WaitVerticalRetrace();
-    bar(x, y, right, bottom);
-
-    if (thin == 0) {
-        // Outer top edge, a diagonal step in, inner top and inner left edges,
-        // a step out, and the outer left edge.
-        setcolor(topLeftColor);
-        moveto(x, y);
-        lineto(right, y);
-        lineto(right - 1, y + 1);
-        lineto(x + 1, y + 1);
-        lineto(x + 1, bottom - 1);
-        lineto(x, bottom);
-        lineto(x, y);
-        // The bottom-right bevel goes second, so it wins where the two join.
-        setcolor(bottomRightColor);
-        moveto(right, bottom);
-        lineto(x, bottom);
-        lineto(x + 1, bottom - 1);
-        lineto(right - 1, bottom - 1);
-        lineto(right - 1, y + 1);
-        lineto(right, y);
-        lineto(right, bottom);
-    } else {
-        setcolor(topLeftColor);
-        moveto(right, y);
-        lineto(x, y);
-        lineto(x, bottom);
-        setcolor(bottomRightColor);
-        moveto(x, bottom);
-        lineto(right, bottom);
-        lineto(right, y);
-    }
+    DrawBevelBox(x, y, x + width, y + height, raised != 0 ? BevelLook::Raised : BevelLook::Sunken,
+                 thin != 0 ? BevelWidth::OnePixel : BevelWidth::TwoPixels);
 }
 
 void BevelFrame::Init(int left, int top, int frameWidth, int frameHeight, int thinBevel)

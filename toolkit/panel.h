@@ -37,8 +37,8 @@ public:
     // absolute coordinates. raised: 0 sunken, else raised. thin: 0 for a
     // two-pixel bevel, else one pixel.
     void Init(int left, int top, int panelWidth, int panelHeight, int raisedLook, int thinBevel);
-    // Fills the panel light grey and draws its bevel with the current line
-    // style and write mode. Does not hide the mouse cursor.
+    // Fills the panel light grey and draws its bevel (toolkit/bevel.h) with
+    // the current line style and write mode. Does not hide the mouse cursor.
     //
     // Deliberately leaves the fill at solid light grey and the drawing colour
     // at the bottom-right bevel's: dark grey after a raised panel, white after

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/pc/pc.h"
+#include "toolkit/bevel.h"
 #include "toolkit/mouse.h"
 
 void PushButton::Init(int left, int top, const char* text)
@@ -38,25 +39,16 @@ void PushButton::DrawUp()
     setcolor(BLACK);
     outtextxy(CaptionX(), CaptionY(), caption);
 
-    setcolor(WHITE);
-    line(x, y, x + w - 1, y);
-    line(x, y, x, y + h - 1);
-    line(x, y + h - 1, x + 1, y + h - 2);
-    line(x + 1, y + h - 2, x + 1, y + 1);
-    line(x + 1, y + 1, x + w - 1, y + 1);
-    line(x + w - 1, y + 1, x + w - 1, y);
-    // Both fills start on a line of their own colour and so paint nothing;
-    // they stay for the fill style they leave behind.
+    // The button has never moved the pen; the bevel's outlines do.
+    const int penX = getx();
+    const int penY = gety();
+    DrawBevel(x, y, x + w - 1, y + h - 1, BevelLook::Raised, BevelWidth::TwoPixels);
+    moveto(penX, penY);
+    // Both fills start on an edge of their own colour (Init makes every button
+    // at least 10 x 12) and so paint nothing; they stay for the fill style
+    // they leave behind.
     setfillstyle(SOLID_FILL, WHITE);
     floodfill(x + 4, y + 1, WHITE);
-
-    setcolor(DARKGRAY);
-    line(x, y + h - 1, x + w - 1, y + h - 1);
-    line(x + w - 1, y + h - 1, x + w - 1, y);
-    line(x + w - 1, y, x + w - 2, y + 1);
-    line(x + w - 2, y + 1, x + w - 2, y + h - 2);
-    line(x + w - 2, y + h - 2, x + 1, y + h - 2);
-    line(x + 2, y + h - 2, x, y + h - 1);
     setfillstyle(SOLID_FILL, DARKGRAY);
     floodfill(x + 4, y + h - 2, DARKGRAY);
 
@@ -78,16 +70,7 @@ void PushButton::DrawDown()
     setcolor(DARKGRAY);
     outtextxy(CaptionX() + 2, CaptionY() + 2, caption);
 
-    setcolor(BLACK);
-    line(x, y, x + w - 1, y);
-    setcolor(DARKGRAY);
-    line(x + 1, y + 1, x + w - 1, y + 1);
-    setcolor(BLACK);
-    line(x, y + 1, x, y + h - 1);
-    setcolor(DARKGRAY);
-    line(x + 1, y + 1, x + 1, y + h - 1);
-    line(x + 1, y + h - 1, x + w - 1, y + h - 1);
-    line(x + w - 1, y + 1, x + w - 1, y + h - 1);
+    DrawPressedBevel(x, y, x + w - 1, y + h - 1);
 
     mouse.Show();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "toolkit/bevel.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 
@@ -35,11 +36,9 @@ bool pointerWithin(int left, int top, int right, int bottom)
 }
 
 // A light-grey box with a two-pixel bevel at (left, top), BOX_WIDTH x BOX_HEIGHT.
-void drawBox(int left, int top, bool raised)
+void drawBox(int left, int top, BevelLook look)
 {
-    BevelPanel box;
-    box.Init(left, top, BOX_WIDTH, BOX_HEIGHT, raised ? 1 : 0, 0);
-    box.Draw();
+    DrawBevelBox(left, top, left + BOX_WIDTH, top + BOX_HEIGHT, look, BevelWidth::TwoPixels);
 }
 
 }  // namespace
@@ -111,7 +110,7 @@ void TickButton::Draw()
     mouse.Hide();
     setfillstyle(SOLID_FILL, LIGHTGRAY);
     bar(x, y, x + width, y + LABEL_HEIGHT);
-    drawBox(x, y, true);
+    drawBox(x, y, BevelLook::Raised);
     setcolor(BLACK);
     // Deliberately in the justification the caller left in force: in the
     // press room that is centred both ways, which centres the port labels.
@@ -122,7 +121,7 @@ void TickButton::Draw()
 void TickButton::Select()
 {
     mouse.Hide();
-    drawBox(x, y, false);
+    drawBox(x, y, BevelLook::Sunken);
     setcolor(RED);
     // Deliberately asks for thickness 2, which the graphics library refuses,
     // leaving the line settings as they were: the tick comes out at the
@@ -138,7 +137,7 @@ void TickButton::Select()
 void TickButton::Unselect()
 {
     mouse.Hide();
-    drawBox(x, y, true);
+    drawBox(x, y, BevelLook::Raised);
     state = 0;
     mouse.Show();
 }
@@ -163,9 +162,7 @@ void drawLever(int x, int y, int boxWidth, int boxHeight, Lever lever)
     const int centreY = y + boxHeight / 2;
     const bool up = lever == Lever::Up;
 
-    BevelPanel box;
-    box.Init(x, y, boxWidth, boxHeight, 0, 0);
-    box.Draw();
+    DrawBevelBox(x, y, x + boxWidth, y + boxHeight, BevelLook::Sunken, BevelWidth::TwoPixels);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setcolor(BLACK);
     circle(centreX, centreY, 3);

@@ -226,9 +226,12 @@ TEST_F(PushButtonTest, BothLooksLeaveTheirSettingsForTheNextDrawing)
         PushButton button;
         button.Init(100, 100, " Return ");
         messUpSettings();
+        moveto(7, 9);
         down ? button.DrawDown() : button.DrawUp();
 
         EXPECT_EQ(getcolor(), DARKGRAY);
+        EXPECT_EQ(getx(), 7) << "the button leaves the pen where it was";
+        EXPECT_EQ(gety(), 9);
         EXPECT_TRUE(FillIs(SOLID_FILL, down ? LIGHTGRAY : DARKGRAY));
         EXPECT_TRUE(LineIs(SOLID_LINE, NORM_WIDTH));
         EXPECT_TRUE(TextIs(DEFAULT_FONT, HORIZ_DIR, 1, CENTER_TEXT, CENTER_TEXT));
