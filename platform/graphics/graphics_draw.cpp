@@ -589,6 +589,73 @@ void getarccoords(arccoordstype* arccoords)
 // membership on the picture as it was before the fill, so a pattern that paints
 // the border colour can neither stop the fill early nor make it run forever.
 
+namespace gfx {
+namespace {
+
+// Which pixels of the clip rectangle the fill has taken: one bit a pixel, one
+// row of words a device row, each row made when the fill first reaches it, so
+// a small fill on a big page touches little memory. Running out of memory
+// throws std::bad_alloc, which the fill turns into grNoFloodMem.
+class VisitedRows {
+public:
+    VisitedRows(int left, int top, int right, int bottom)
+        : left_(left),
+          top_(top),
+          wordsPerRow_((static_cast<std::size_t>(right - left + 1) + 63) / 64),
+          rowStart_(static_cast<std::size_t>(bottom - top + 1), NO_ROW)
+    {
+    }
+
+    [[nodiscard]] bool contains(int x, int y) const
+    {
+        const std::ptrdiff_t start = rowStart_[static_cast<std::size_t>(y - top_)];
+        if (start == NO_ROW) {
+            return false;
+        }
+        const std::size_t column = static_cast<std::size_t>(x - left_);
+        return ((pool_[static_cast<std::size_t>(start) + column / 64] >> (column % 64)) & 1u) != 0;
+    }
+
+    // Marks the pixels from..to (inclusive) of row y.
+    void mark(int from, int to, int y)
+    {
+        std::uint64_t* words = row(y);
+        std::size_t column = static_cast<std::size_t>(from - left_);
+        const std::size_t end = static_cast<std::size_t>(to - left_);
+        while (column <= end) {
+            const std::size_t bit = column % 64;
+            const std::size_t count = std::min<std::size_t>(64 - bit, end - column + 1);
+            const std::uint64_t bits = count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1) << bit;
+            words[column / 64] |= bits;
+            column += count;
+        }
+    }
+
+private:
+    static constexpr std::ptrdiff_t NO_ROW = -1;
+
+    // The words of row y, made clear on first use. Rows live in one pool, so
+    // the pointer is good only until the next row is made.
+    std::uint64_t* row(int y)
+    {
+        std::ptrdiff_t& start = rowStart_[static_cast<std::size_t>(y - top_)];
+        if (start == NO_ROW) {
+            start = static_cast<std::ptrdiff_t>(pool_.size());
+            pool_.resize(pool_.size() + wordsPerRow_, 0);
+        }
+        return pool_.data() + start;
+    }
+
+    int left_;
+    int top_;
+    std::size_t wordsPerRow_;
+    std::vector<std::ptrdiff_t> rowStart_;  // offset of each row in pool_, or NO_ROW
+    std::vector<std::uint64_t> pool_;
+};
+
+}  // namespace
+}  // namespace gfx
+
 void floodfill(int x, int y, int border)
 {
     GraphicsContext& context = graphicsContext();
@@ -606,74 +673,34 @@ void floodfill(int x, int y, int border)
         return;
     }
 
-    // Visited bits, one row of words per device row, made when the fill first
-    // reaches that row: a small fill on a big page touches little memory.
-    const int left = painter.clipLeft();
-    const int top = painter.clipTop();
-    const int width = painter.clipRight() - left + 1;
-    const int height = painter.clipBottom() - top + 1;
-    const std::size_t wordsPerRow = (static_cast<std::size_t>(width) + 63) / 64;
-    std::vector<std::ptrdiff_t> rowStart;
-    std::vector<std::uint64_t> pool;
     try {
-        rowStart.assign(static_cast<std::size_t>(height), -1);
-    } catch (const std::bad_alloc&) {
-        context.result = grNoFloodMem;
-        return;
-    }
-    auto visitedRow = [&](int py) -> std::uint64_t* {
-        std::ptrdiff_t& start = rowStart[static_cast<std::size_t>(py - top)];
-        if (start < 0) {
-            start = static_cast<std::ptrdiff_t>(pool.size());
-            pool.resize(pool.size() + wordsPerRow, 0);
-        }
-        return pool.data() + start;
-    };
-    auto isVisited = [&](int px, int py) {
-        const std::ptrdiff_t start = rowStart[static_cast<std::size_t>(py - top)];
-        if (start < 0) {
-            return false;
-        }
-        const std::size_t column = static_cast<std::size_t>(px - left);
-        return ((pool[static_cast<std::size_t>(start) + column / 64] >> (column % 64)) & 1u) != 0;
-    };
-    auto markVisited = [&](int from, int to, int py) {
-        std::uint64_t* row = visitedRow(py);
-        std::size_t column = static_cast<std::size_t>(from - left);
-        const std::size_t end = static_cast<std::size_t>(to - left);
-        while (column <= end) {
-            const std::size_t bit = column % 64;
-            const std::size_t count = std::min<std::size_t>(64 - bit, end - column + 1);
-            const std::uint64_t bits = count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1) << bit;
-            row[column / 64] |= bits;
-            column += count;
-        }
-    };
-    auto fillable = [&](int px, int py) { return painter.at(px, py) != borderValue && !isVisited(px, py); };
+        gfx::VisitedRows visited(painter.clipLeft(), painter.clipTop(), painter.clipRight(), painter.clipBottom());
+        auto fillable = [&](int px, int py) { return painter.at(px, py) != borderValue && !visited.contains(px, py); };
 
-    struct Span {
-        int y, x1, x2;
-    };
-    std::vector<Span> pending;
+        struct Span {
+            int y, x1, x2;
+        };
+        std::vector<Span> pending;
 
-    // Grows the run through (px, py) to the left and right, paints it and
-    // queues it for its neighbours.
-    auto takeRun = [&](int px, int py) {
-        int from = px;
-        int to = px;
-        while (from > painter.clipLeft() && fillable(from - 1, py)) {
-            --from;
-        }
-        while (to < painter.clipRight() && fillable(to + 1, py)) {
-            ++to;
-        }
-        markVisited(from, to, py);
-        painter.fillSpan(py, from, to);
-        pending.push_back({py, from, to});
-        return to;
-    };
+        // Grows the run through (px, py) to the left and right, paints it and
+        // queues it for its neighbours; returns the run's right end.
+        auto takeRun = [&](int px, int py) {
+            int from = px;
+            int to = px;
+            while (from > painter.clipLeft() && fillable(from - 1, py)) {
+                --from;
+            }
+            while (to < painter.clipRight() && fillable(to + 1, py)) {
+                ++to;
+            }
+            visited.mark(from, to, py);
+            painter.fillSpan(py, from, to);
+            pending.push_back({py, from, to});
+            return to;
+        };
 
-    try {
+        // The seed's run, then every run that touches a taken run from above
+        // or below, until none is left.
         takeRun(static_cast<int>(seedX), static_cast<int>(seedY));
         while (!pending.empty()) {
             const Span span = pending.back();
