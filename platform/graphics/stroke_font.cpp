@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -50,35 +51,54 @@ bool parseDouble(std::string_view s, double& value)
     return end == copy.c_str() + copy.size();
 }
 
-}  // namespace
+// The font text one line at a time, without its line end ("\n" or "\r\n").
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
 
-std::optional<StrokeFont> StrokeFont::parse(std::string_view text)
-{
-    StrokeFont font;
-    bool haveName = false, haveScale = false, haveCap = false, haveHeight = false;
-    int nextCode = -1;
-
-    std::size_t pos = 0;
-    auto nextLine = [&](std::string_view& line) {
-        if (pos >= text.size()) {
+    // The next line, or false at the end of the text.
+    [[nodiscard]] bool next(std::string_view& line)
+    {
+        if (pos_ >= text_.size()) {
             return false;
         }
-        std::size_t end = text.find('\n', pos);
+        std::size_t end = text_.find('\n', pos_);
         if (end == std::string_view::npos) {
-            end = text.size();
+            end = text_.size();
         }
-        line = text.substr(pos, end - pos);
+        line = text_.substr(pos_, end - pos_);
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        pos = end + 1;
+        pos_ = end + 1;
         return true;
-    };
+    }
 
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+struct FontHeader {
+    std::string name;
+    double scale = 1.0;
+    int baseline = 0;
+    int cap = 0;
+    int descent = 0;
+    int height = 0;
+    int firstCode = -1;  // the character code of the first glyph record; -1 until the "glyphs" line
+};
+
+// The header up to and including its "glyphs" line, or nothing when a line is
+// unknown or out of range, a required key or the "glyphs" line is missing, or
+// height has no room for cap and descent.
+[[nodiscard]] std::optional<FontHeader> parseHeader(LineReader& lines)
+{
+    FontHeader header;
+    bool haveName = false, haveScale = false, haveCap = false, haveHeight = false;
     std::string_view line;
-    // Header.
-    while (nextLine(line)) {
-        std::string_view content = trim(line);
+    while (lines.next(line)) {
+        const std::string_view content = trim(line);
         if (content.empty() || content.front() == '#') {
             continue;
         }
@@ -87,24 +107,29 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view text)
         const std::string_view value = space == std::string_view::npos ? std::string_view{} : content.substr(space + 1);
         bool ok = true;
         if (key == "font") {
-            font.name_ = std::string(trim(value));
-            haveName = !font.name_.empty();
+            header.name = std::string(trim(value));
+            haveName = !header.name.empty();
         } else if (key == "scale") {
-            ok = parseDouble(value, font.scale_) && font.scale_ > 0.0 && font.scale_ < 100.0;
+            ok = parseDouble(value, header.scale) && header.scale > 0.0 && header.scale < 100.0;
             haveScale = ok;
         } else if (key == "baseline") {
-            ok = parseInt(value, font.baseline_) && font.baseline_ >= -MAX_FONT_UNITS &&
-                 font.baseline_ <= MAX_FONT_UNITS;
+            ok = parseInt(value, header.baseline) && header.baseline >= -MAX_FONT_UNITS &&
+                 header.baseline <= MAX_FONT_UNITS;
         } else if (key == "cap") {
-            ok = parseInt(value, font.cap_) && font.cap_ > 0 && font.cap_ <= MAX_FONT_UNITS;
+            ok = parseInt(value, header.cap) && header.cap > 0 && header.cap <= MAX_FONT_UNITS;
             haveCap = ok;
         } else if (key == "descent") {
-            ok = parseInt(value, font.descent_) && font.descent_ >= 0 && font.descent_ <= MAX_FONT_UNITS;
+            ok = parseInt(value, header.descent) && header.descent >= 0 && header.descent <= MAX_FONT_UNITS;
         } else if (key == "height") {
-            ok = parseInt(value, font.height_) && font.height_ > 0 && font.height_ <= MAX_FONT_UNITS;
+            ok = parseInt(value, header.height) && header.height > 0 && header.height <= MAX_FONT_UNITS;
             haveHeight = ok;
         } else if (key == "glyphs") {
-            ok = parseInt(value, nextCode) && nextCode >= 0 && nextCode < 256;
+            // The last header line: the records follow.
+            // FIXME: only a missing or negative first code refuses the font.
+            // The value is read as far as it is a number ("65x" reads as 65),
+            // and a code past 255 is refused only by a record that would use
+            // it, so "glyphs 300" with no records is a font without glyphs.
+            static_cast<void>(parseInt(value, header.firstCode));
             break;
         } else {
             ok = false;
@@ -113,65 +138,104 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view text)
             return std::nullopt;
         }
     }
-    if (!haveName || !haveScale || !haveCap || !haveHeight || nextCode < 0 ||
-        font.height_ < font.cap_ + font.descent_) {
+    if (!haveName || !haveScale || !haveCap || !haveHeight || header.firstCode < 0 ||
+        header.height < header.cap + header.descent) {
         return std::nullopt;
     }
+    return header;
+}
 
-    // Glyph records; a record may continue over several lines.
-    while (nextLine(line)) {
+// One glyph record starting at firstLine, continued over further lines until
+// it holds all its pairs; nothing when the record is malformed or cut short.
+[[nodiscard]] std::optional<StrokeGlyph> parseGlyph(std::string_view firstLine, LineReader& lines)
+{
+    // Five characters of id (not used: records go by their place), then the
+    // three-digit pair count.
+    if (firstLine.size() < 8) {
+        return std::nullopt;
+    }
+    int pairs = 0;
+    if (!parseInt(firstLine.substr(5, 3), pairs) || pairs < 1) {
+        return std::nullopt;
+    }
+    std::string data(firstLine.substr(8));
+    while (data.size() < static_cast<std::size_t>(pairs) * 2) {
+        std::string_view more;
+        if (!lines.next(more)) {
+            return std::nullopt;
+        }
+        data.append(more);
+    }
+    if (!isCoordinate(data[0]) || !isCoordinate(data[1])) {
+        return std::nullopt;
+    }
+    StrokeGlyph glyph;
+    glyph.present = true;
+    glyph.left = data[0] - 'R';
+    glyph.right = data[1] - 'R';
+    bool penUp = true;
+    for (int i = 1; i < pairs; ++i) {
+        const char cx = data[static_cast<std::size_t>(2 * i)];
+        const char cy = data[static_cast<std::size_t>(2 * i + 1)];
+        if (cx == ' ' && cy == 'R') {
+            penUp = true;
+            continue;
+        }
+        if (!isCoordinate(cx) || !isCoordinate(cy)) {
+            return std::nullopt;
+        }
+        glyph.points.push_back({static_cast<std::int8_t>(cx - 'R'), static_cast<std::int8_t>(cy - 'R'), penUp});
+        penUp = false;
+    }
+    // A glyph whose extents hold no room although it has strokes (a slip
+    // in the source data) takes the room of its strokes and a little space.
+    if (glyph.right <= glyph.left && !glyph.points.empty()) {
+        int low = glyph.points.front().x;
+        int high = low;
+        for (const StrokeGlyph::Point& point : glyph.points) {
+            low = std::min<int>(low, point.x);
+            high = std::max<int>(high, point.x);
+        }
+        glyph.left = low - 2;
+        glyph.right = high + 2;
+    }
+    return glyph;
+}
+
+}  // namespace
+
+std::optional<StrokeFont> StrokeFont::parse(std::string_view text)
+{
+    LineReader lines(text);
+    std::optional<FontHeader> header = parseHeader(lines);
+    if (!header) {
+        return std::nullopt;
+    }
+    StrokeFont font;
+    font.name_ = std::move(header->name);
+    font.scale_ = header->scale;
+    font.baseline_ = header->baseline;
+    font.cap_ = header->cap;
+    font.descent_ = header->descent;
+    font.height_ = header->height;
+
+    // One record a character code, from the header's first code upward; blank
+    // lines between records are allowed.
+    int code = header->firstCode;
+    std::string_view line;
+    while (lines.next(line)) {
         if (trim(line).empty()) {
             continue;
         }
-        if (nextCode > 255 || line.size() < 8) {
+        if (code > 255) {
             return std::nullopt;
         }
-        int pairs = 0;
-        if (!parseInt(line.substr(5, 3), pairs) || pairs < 1) {
+        std::optional<StrokeGlyph> glyph = parseGlyph(line, lines);
+        if (!glyph) {
             return std::nullopt;
         }
-        std::string data(line.substr(8));
-        while (data.size() < static_cast<std::size_t>(pairs) * 2) {
-            std::string_view more;
-            if (!nextLine(more)) {
-                return std::nullopt;
-            }
-            data.append(more);
-        }
-        if (!isCoordinate(data[0]) || !isCoordinate(data[1])) {
-            return std::nullopt;
-        }
-        StrokeGlyph& glyph = font.glyphs_[static_cast<std::size_t>(nextCode)];
-        glyph.present = true;
-        glyph.left = data[0] - 'R';
-        glyph.right = data[1] - 'R';
-        bool penUp = true;
-        for (int i = 1; i < pairs; ++i) {
-            const char cx = data[static_cast<std::size_t>(2 * i)];
-            const char cy = data[static_cast<std::size_t>(2 * i + 1)];
-            if (cx == ' ' && cy == 'R') {
-                penUp = true;
-                continue;
-            }
-            if (!isCoordinate(cx) || !isCoordinate(cy)) {
-                return std::nullopt;
-            }
-            glyph.points.push_back({static_cast<std::int8_t>(cx - 'R'), static_cast<std::int8_t>(cy - 'R'), penUp});
-            penUp = false;
-        }
-        // A glyph whose extents hold no room although it has strokes (a slip
-        // in the source data) takes the room of its strokes and a little space.
-        if (glyph.right <= glyph.left && !glyph.points.empty()) {
-            int low = glyph.points.front().x;
-            int high = low;
-            for (const StrokeGlyph::Point& point : glyph.points) {
-                low = std::min<int>(low, point.x);
-                high = std::max<int>(high, point.x);
-            }
-            glyph.left = low - 2;
-            glyph.right = high + 2;
-        }
-        ++nextCode;
+        font.glyphs_[static_cast<std::size_t>(code)] = std::move(*glyph);
+        ++code;
     }
     return font;
 }

@@ -44,6 +44,38 @@ TEST(StrokeFontTest, AGoodFontReadsWithItsMeasuresAndStrokes)
     EXPECT_FALSE(a.points[1].penUp);
 }
 
+// A record may run on over further lines until it holds all its pairs; it
+// reads exactly as the same record on one line, and a blank line before the
+// next record does not use up a character code.
+TEST(StrokeFontTest, ARecordContinuedOverLinesReadsAsOnOneLine)
+{
+    // Extents KW, a stroke down the middle, a pen lift, a bar across.
+    FontText oneLine;
+    oneLine.glyph = "    1  6KWRFRW RPMTM\n    2  3KWRFRW";
+    FontText split;
+    split.glyph = "    1  6KWRF\nRW\n RPMTM\n\n    2  3KWRFRW";  // a line may start with the pen lift's space
+    const auto expected = StrokeFont::parse(oneLine.text());
+    const auto font = StrokeFont::parse(split.text());
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_TRUE(font.has_value());
+
+    const StrokeGlyph& want = expected->glyph('A');
+    const StrokeGlyph& got = font->glyph('A');
+    ASSERT_EQ(want.points.size(), 4u);
+    EXPECT_TRUE(want.points[2].penUp) << "the bar starts a new stroke";
+    EXPECT_EQ(got.left, want.left);
+    EXPECT_EQ(got.right, want.right);
+    ASSERT_EQ(got.points.size(), want.points.size());
+    for (std::size_t i = 0; i < want.points.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.points[i].x, want.points[i].x);
+        EXPECT_EQ(got.points[i].y, want.points[i].y);
+        EXPECT_EQ(got.points[i].penUp, want.points[i].penUp);
+    }
+    EXPECT_TRUE(font->glyph('B').present);
+    EXPECT_FALSE(font->glyph('C').present);
+}
+
 TEST(StrokeFontTest, MeasuresAndLettersOutOfRangeRefuseTheFont)
 {
     struct Case {
