@@ -29,9 +29,13 @@ constexpr int END_KEY = 0x4F;
 constexpr int DOWN_KEY = 0x50;
 constexpr int DELETE_KEY = 0x53;
 
-// The blink timer all fields share; only one field is edited at a time.
-bool blinkTimerStarted = false;
-std::uint32_t lastToggleTicks = 0;
+// The caret's blink clock, one a machine (pc::Machine::slot) and shared by
+// all its fields: only one field is edited at a time, and the blink keeps its
+// rhythm when the editing moves on to the next field.
+struct BlinkTimer {
+    bool started = false;
+    std::uint32_t lastToggleTicks = 0;
+};
 
 int CellWidth()
 {
@@ -88,14 +92,21 @@ void DrawText(const TextField& field)
     mouse.Show();
 }
 
+// Shows the caret at the cursor's column again, unless it is in the hidden
+// phase of its blink.
+void RedrawCaret(TextField& field)
+{
+    if (field.caretOn != 0) {
+        field.DrawCaret();
+    }
+}
+
 void MoveCaret(TextField& field, int index)
 {
     field.EraseCaret();
     field.cursor = static_cast<std::int16_t>(index);
     SetCaretColumn(field);
-    if (field.caretOn != 0) {
-        field.DrawCaret();
-    }
+    RedrawCaret(field);
 }
 
 // Draws or erases the caret line in the given colour over the whole screen,
@@ -133,6 +144,119 @@ private:
     const TextField& field_;
     viewporttype saved_{};
 };
+
+// ---------------------------------------------------------------------------
+// The editing steps of KeyStep, one key each. The text is written again by
+// KeyStep afterwards; a step that changes the text clears the strip first
+// where the shorter or shifted text would leave letters behind.
+
+// Delete: takes the character under the caret, which stays where it is.
+void DeleteStep(TextField& field)
+{
+    if (field.cursor >= Length(field)) {
+        Beep();
+        return;
+    }
+    field.EraseCaret();
+    mouse.Hide();
+    RemoveChar(field.text, field.cursor + 1);
+    ClearStrip(field);
+    WriteText(field);
+    mouse.Show();
+    RedrawCaret(field);
+}
+
+// Backspace: takes the character before the caret, which moves back one.
+void BackspaceStep(TextField& field)
+{
+    const int length = Length(field);
+    if (field.cursor == length && length > 0) {
+        // At the end: only the last letter goes, so clearing the strip is
+        // enough until KeyStep writes the text.
+        field.EraseCaret();
+        mouse.Hide();
+        field.text[length - 1] = '\0';
+        WaitVerticalRetrace();
+        ClearStrip(field);
+        mouse.Show();
+    } else if (field.cursor > 0) {
+        field.EraseCaret();
+        mouse.Hide();
+        WaitVerticalRetrace();
+        ClearStrip(field);
+        RemoveChar(field.text, field.cursor);
+        WriteText(field);
+        mouse.Show();
+    } else {
+        Beep();
+        return;
+    }
+    --field.cursor;
+    SetCaretColumn(field);
+    RedrawCaret(field);
+}
+
+// Any other key: the character is inserted at the caret, which moves on past
+// it; a full field beeps instead.
+void InsertStep(TextField& field, int c)
+{
+    const int length = Length(field);
+    if (length >= Capacity(field)) {
+        Beep();
+        return;
+    }
+    char typed = static_cast<char>(c);
+    if (field.upperCase == 1 && c >= 'a' && c <= 'z') {
+        typed = static_cast<char>(c - 'a' + 'A');
+    }
+    field.EraseCaret();
+    if (field.cursor == length) {
+        field.text[length] = typed;
+        field.text[length + 1] = '\0';
+    } else {
+        InsertChar(field.text, field.cursor, typed);
+        mouse.Hide();
+        ClearStrip(field);
+        mouse.Show();
+    }
+    ++field.cursor;
+    SetCaretColumn(field);
+    RedrawCaret(field);
+}
+
+// The extended keys: the caret moves, Up and Down end the edit, Delete; the
+// others do nothing.
+void ExtendedKeyStep(TextField& field, int scanCode)
+{
+    const int length = Length(field);
+    switch (scanCode) {
+        case HOME_KEY:
+            MoveCaret(field, 0);
+            break;
+        case END_KEY:
+            MoveCaret(field, length);
+            break;
+        case LEFT_KEY:
+            MoveCaret(field, field.cursor > 0 ? field.cursor - 1 : 0);
+            break;
+        case RIGHT_KEY:
+            if (field.cursor != length) {
+                MoveCaret(field, field.cursor + 1);
+            }
+            break;
+        case UP_KEY:
+            field.upPressed = 1;
+            break;
+        case DOWN_KEY:
+            field.downPressed = 1;
+            break;
+        case DELETE_KEY:
+            DeleteStep(field);
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace
 
@@ -215,13 +339,14 @@ void TextField::EraseCaret()
 void TextField::BlinkCaret()
 {
     const std::uint32_t now = BiosTicks();
-    if (!blinkTimerStarted) {
-        blinkTimerStarted = true;
-        lastToggleTicks = now;
+    BlinkTimer& timer = pc::machine().slot<BlinkTimer>();
+    if (!timer.started) {
+        timer.started = true;
+        timer.lastToggleTicks = now;
     }
     // Deliberate: the difference wraps, so a clock that went back makes the
     // caret toggle at once instead of stopping its blink.
-    if (now - lastToggleTicks >= BLINK_TICKS) {
+    if (now - timer.lastToggleTicks >= BLINK_TICKS) {
         if (caretOn != 0) {
             EraseCaret();
             caretOn = 0;
@@ -229,7 +354,7 @@ void TextField::BlinkCaret()
             DrawCaret();
             caretOn = 1;
         }
-        lastToggleTicks = now;
+        timer.lastToggleTicks = now;
     }
 }
 
@@ -252,7 +377,6 @@ void TextField::KeyStep()
     }
     firstKey = 0;
 
-    const int length = Length(*this);
     switch (c) {
         case ENTER:
             entered = 1;
@@ -261,103 +385,17 @@ void TextField::KeyStep()
             escaped = 1;
             return;
         case EXTENDED:
-            switch (pc::readKey()) {
-                case HOME_KEY:
-                    MoveCaret(*this, 0);
-                    break;
-                case END_KEY:
-                    MoveCaret(*this, length);
-                    break;
-                case LEFT_KEY:
-                    MoveCaret(*this, cursor > 0 ? cursor - 1 : 0);
-                    break;
-                case RIGHT_KEY:
-                    if (cursor != length) {
-                        MoveCaret(*this, cursor + 1);
-                    }
-                    break;
-                case UP_KEY:
-                    upPressed = 1;
-                    break;
-                case DOWN_KEY:
-                    downPressed = 1;
-                    break;
-                case DELETE_KEY:
-                    if (cursor < length) {
-                        EraseCaret();
-                        mouse.Hide();
-                        RemoveChar(text, cursor + 1);
-                        ClearStrip(*this);
-                        WriteText(*this);
-                        mouse.Show();
-                        if (caretOn != 0) {
-                            DrawCaret();
-                        }
-                    } else {
-                        Beep();
-                    }
-                    break;
-                default:
-                    break;
-            }
+            ExtendedKeyStep(*this, pc::readKey());
             break;
         case BACKSPACE:
-            if (cursor == length && length > 0) {
-                EraseCaret();
-                mouse.Hide();
-                text[length - 1] = '\0';
-                WaitVerticalRetrace();
-                ClearStrip(*this);
-                mouse.Show();
-                cursor = static_cast<std::int16_t>(length - 1);
-                SetCaretColumn(*this);
-                if (caretOn != 0) {
-                    DrawCaret();
-                }
-            } else if (cursor > 0) {
-                EraseCaret();
-                mouse.Hide();
-                WaitVerticalRetrace();
-                ClearStrip(*this);
-                RemoveChar(text, cursor);
-                WriteText(*this);
-                mouse.Show();
-                --cursor;
-                SetCaretColumn(*this);
-                if (caretOn != 0) {
-                    DrawCaret();
-                }
-            } else {
-                Beep();
-            }
+            BackspaceStep(*this);
             break;
-        default: {
-            if (length >= Capacity(*this)) {
-                Beep();
-                break;
-            }
-            char typed = static_cast<char>(c);
-            if (upperCase == 1 && c >= 'a' && c <= 'z') {
-                typed = static_cast<char>(c - 'a' + 'A');
-            }
-            EraseCaret();
-            if (cursor == length) {
-                text[length] = typed;
-                text[length + 1] = '\0';
-            } else {
-                InsertChar(text, cursor, typed);
-                mouse.Hide();
-                ClearStrip(*this);
-                mouse.Show();
-            }
-            ++cursor;
-            SetCaretColumn(*this);
-            if (caretOn != 0) {
-                DrawCaret();
-            }
+        default:
+            InsertStep(*this, c);
             break;
-        }
     }
+    // Every key but Enter and Esc ends by writing the text again, also one
+    // that changed nothing.
     DrawText(*this);
 }
 

@@ -6,7 +6,9 @@
 #include <array>
 #include <cassert>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <typeindex>
 #include <utility>
 
 #include "platform/base/codepage437.h"
@@ -224,6 +226,8 @@ struct Machine::State final : host::InputSink {
     std::optional<std::pair<int, int>> pointer;
     host::CursorOverlay cursor;  // hot spot and masks; the rest set before each poll
 
+    std::map<std::type_index, std::shared_ptr<void>> slots;  // Machine::slot
+
     void poll()
     {
         cursor.visible = host.hasPointer() && showCounter == 0;
@@ -360,6 +364,11 @@ host::Host& Machine::host() const
 VideoAdapter& Machine::video() const
 {
     return state_->video;
+}
+
+std::shared_ptr<void>& Machine::slotFor(const std::type_info& type)
+{
+    return state_->slots[std::type_index(type)];
 }
 
 Machine& machine()

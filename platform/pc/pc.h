@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 class VideoAdapter;
 
@@ -35,10 +36,27 @@ public:
     // the graphics library draws into and the host presents.
     VideoAdapter& video() const;
 
+    // State that the layers above keep for as long as the program runs, such
+    // as the text fields' blink timer: one value-initialised T a machine, made
+    // on first use and destroyed with the machine, so that a fresh machine
+    // (each test's) starts it afresh.
+    template <class T>
+    T& slot()
+    {
+        std::shared_ptr<void>& held = slotFor(typeid(T));
+        if (!held) {
+            held = std::make_shared<T>();
+        }
+        return *static_cast<T*>(held.get());
+    }
+
     struct State;  // defined in pc.cpp
     State& state() { return *state_; }
 
 private:
+    // The holder of slot<T>, empty until first used.
+    std::shared_ptr<void>& slotFor(const std::type_info& type);
+
     std::unique_ptr<State> state_;
 };
 

@@ -94,10 +94,11 @@ protected:
         bar(0, 0, 639, 479);
     }
 
-    // The blink timer is shared by every field of the run, and an earlier
-    // test's timer may be stale: let it toggle twice, so that the last toggle
-    // fell at the start of a tick and the next is five ticks away. Returns
-    // that tick. The scratch field's caret lies off the screen.
+    // The blink timer is shared by every field of the machine, and an earlier
+    // field may have left it part way through a period: let it toggle twice,
+    // so that the last toggle fell at the start of a tick and the next is five
+    // ticks away. Returns that tick. The scratch field's caret lies off the
+    // screen.
     static std::uint32_t SettleBlinkTimer()
     {
         TextField scratch;
@@ -417,6 +418,38 @@ TEST_F(TextFieldTest, TheCaretBlinksEveryFiveTicksAndIsErasedOnLeaving)
         EXPECT_EQ(getpixel(column, row), LIGHTGRAY) << "row " << row;
     }
     EXPECT_STREQ(field.Text(), "AB");
+}
+
+TEST_F(TextFieldTest, EachMachineHasABlinkTimerOfItsOwn)
+{
+    // A field on one machine blinks, leaving that machine's timer a few ticks
+    // into its clock.
+    {
+        ScriptedPc first;
+        graphicsScreen.InitGraphics();
+        TextField field;
+        field.Init(FIELD_X, FIELD_Y, 4, 0);
+        const std::uint32_t start = BiosTicks();
+        while (BiosTicks() - start < 7) {
+            field.BlinkCaret();
+        }
+    }
+
+    // A field on a fresh machine, whose clock starts again at 0, keeps its
+    // caret for a whole period before the first blink.
+    ScriptedPc second;
+    graphicsScreen.InitGraphics();
+    TextField field;
+    field.Init(FIELD_X, FIELD_Y, 4, 0);
+    const std::uint32_t start = BiosTicks();
+    while (BiosTicks() - start < 5) {
+        field.BlinkCaret();
+        ASSERT_EQ(field.caretOn, 1) << "blinked at tick " << BiosTicks() - start << " of the fresh machine";
+    }
+    while (BiosTicks() - start < 7) {
+        field.BlinkCaret();
+    }
+    EXPECT_EQ(field.caretOn, 0) << "the fresh machine's caret blinks after five ticks";
 }
 
 TEST_F(TextFieldTest, TheCaretIsDrawnOnTheWholeScreenAndTheViewportComesBack)

@@ -248,6 +248,39 @@ TEST(PcMachine, DefaultMachineIsHeadlessAndNeverBlocksOnTime)
     EXPECT_EQ(reset.ax, 0);
 }
 
+TEST(PcMachine, EachMachineKeepsOneSlotOfEachTypeFromFirstUseUntilItEnds)
+{
+    struct Count {
+        int value = 0;
+    };
+    struct Other {
+        int value = 0;
+    };
+    struct Watched {
+        bool* destroyed = nullptr;
+        ~Watched()
+        {
+            if (destroyed != nullptr) {
+                *destroyed = true;
+            }
+        }
+    };
+    host::ScriptedHost firstHost;
+    pc::Machine first(firstHost);
+    bool destroyed = false;
+    {
+        host::ScriptedHost secondHost;
+        pc::Machine second(secondHost);
+        first.slot<Count>().value = 3;
+        EXPECT_EQ(first.slot<Count>().value, 3) << "the same object on every use";
+        EXPECT_EQ(first.slot<Other>().value, 0) << "a slot of its own for each type";
+        EXPECT_EQ(second.slot<Count>().value, 0) << "a slot of its own for each machine";
+        second.slot<Watched>().destroyed = &destroyed;
+    }
+    EXPECT_TRUE(destroyed) << "the slot ends with its machine";
+    EXPECT_EQ(first.slot<Count>().value, 3);
+}
+
 // ---------------------------------------------------------------------------
 // Time and sound
 
