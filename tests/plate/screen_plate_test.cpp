@@ -10,34 +10,13 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_context.h"
+#include "tests/support/box.h"
+#include "tests/support/picture.h"
 #include "tests/support/scripted_pc.h"
 #include "settings/printer_config.h"
 #include "toolkit/screen.h"
 
 namespace {
-
-struct Box {
-    int left = 640, top = 480, right = -1, bottom = -1;
-
-    bool empty() const { return right < left; }
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-    void add(int x, int y)
-    {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-    }
-    Box grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
-    bool operator==(const Box&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& box)
-{
-    return out << "(" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom << ")";
-}
 
 // The plate body inside its white outline, and its rows of short texts.
 constexpr Box BODY = {22, 181, 616, 396};
@@ -62,6 +41,7 @@ protected:
     void TearDown() override { printerConfig = PrinterConfig{}; }
 
     int at(int x, int y) const { return pc_.machine.video().frame()[y * 640 + x]; }
+    gfxtest::Picture screen() const { return gfxtest::pictureOf(pc_.machine.video().frame(), 640, 480); }
 
     std::vector<std::uint8_t> frame() const
     {
@@ -78,26 +58,12 @@ protected:
 
     Box boxOf(int colour, const Box& region = {0, 0, 639, 479}) const
     {
-        Box box;
-        for (int y = region.top; y <= region.bottom; ++y) {
-            for (int x = region.left; x <= region.right; ++x) {
-                if (at(x, y) == colour) {
-                    box.add(x, y);
-                }
-            }
-        }
-        return box;
+        return gfxtest::boxOf(screen(), colour, region);
     }
 
     int countOf(int colour, const Box& region) const
     {
-        int count = 0;
-        for (int y = region.top; y <= region.bottom; ++y) {
-            for (int x = region.left; x <= region.right; ++x) {
-                count += at(x, y) == colour ? 1 : 0;
-            }
-        }
-        return count;
+        return gfxtest::countOf(screen(), colour, region);
     }
 
     // What draw() paints in white on a black screen, straight through the

@@ -18,6 +18,7 @@
 #include "pressroom/press_choices.h"
 #include "settings/printer_config.h"
 #include "tests/support/golden.h"
+#include "tests/support/picture.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 
@@ -115,13 +116,8 @@ public:
     }
     int count(int colour, int left, int top, int right, int bottom) const
     {
-        int found = 0;
-        for (int y = top; y <= bottom; ++y) {
-            for (int x = left; x <= right; ++x) {
-                found += pixel(x, y) == colour ? 1 : 0;
-            }
-        }
-        return found;
+        const gfxtest::Picture screen = gfxtest::pictureOf(pc.machine.video().frame(), 640, 480);
+        return gfxtest::countOf(screen, colour, {left, top, right, bottom});
     }
     // A radio button's dot: dark grey when selected, light grey when not.
     bool dotAt(Point point) const { return pixel(point.x, point.y) == DARKGRAY; }

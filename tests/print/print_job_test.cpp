@@ -16,6 +16,7 @@
 #include "platform/printers/printer_driver.h"
 #include "tests/support/scripted_pc.h"
 #include "settings/printer_config.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
 #include "toolkit/screen.h"
 #include "toolkit/sprite.h"
@@ -98,8 +99,7 @@ std::vector<std::uint8_t> readWithPil(const fs::path& picture)
     if (std::system(command.c_str()) != 0) {
         return {};
     }
-    std::ifstream file(out, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return readBytes(out);
 }
 
 TEST_F(PrintJobTest, APictureHoldsTheScreensPlatePixelForPixel)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/printers/printer_settings.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -37,17 +38,8 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     static bool exists() { return std::filesystem::exists(PRINTER_SETTINGS_FILE); }
 
-    static Bytes contents()
-    {
-        std::ifstream file(PRINTER_SETTINGS_FILE, std::ios::binary);
-        return Bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-    static void write(const Bytes& bytes)
-    {
-        std::ofstream file(PRINTER_SETTINGS_FILE, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    static Bytes contents() { return readBytes(PRINTER_SETTINGS_FILE); }
+    static void write(const Bytes& bytes) { writeBytes(PRINTER_SETTINGS_FILE, bytes); }
 
 private:
     ScratchDirectory scratch_{"settings"};

@@ -10,7 +10,7 @@
 #include "platform/graphics/graphics.h"
 #include "pressroom/press_choices.h"
 #include "settings/printer_config.h"
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 
 namespace {
 
@@ -76,23 +76,6 @@ protected:
         return snapshot();
     }
 };
-
-// The box of pixels of one colour inside a region.
-Box boxOf(const Picture& picture, int colour, const Box& region)
-{
-    Box box{region.right + 1, region.bottom + 1, -1, -1};
-    for (int y = region.top; y <= region.bottom; ++y) {
-        for (int x = region.left; x <= region.right; ++x) {
-            if (picture.at(x, y) == colour) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-            }
-        }
-    }
-    return box.right < 0 ? Box{} : box;
-}
 
 // A box as its four edges, for comparing.
 std::array<int, 4> corners(const Box& box)

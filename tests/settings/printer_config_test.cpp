@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "settings/printer_config.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -58,27 +60,6 @@ Bytes defaultBytes()
     return bytes;
 }
 
-Bytes readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> directoryListing()
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 // Limits the size of any file this process writes while it lives. The signal
 // an oversized write would raise is ignored meanwhile, so the write fails
 // with EFBIG instead of ending the test.
@@ -108,24 +89,7 @@ private:
 // Each test runs in a fresh, empty current directory of its own.
 class PrinterConfigFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tagsmith-config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::permissions(directory_, fs::perms::owner_all, ignored);
-        fs::remove_all(directory_, ignored);
-    }
-
-    fs::path previous_;
-    fs::path directory_;
+    ScratchDirectory scratch_{"config"};
 };
 
 // ---------------------------------------------------------------------------
@@ -156,7 +120,7 @@ TEST_F(PrinterConfigFileTest, LoadingReadsAsManyLeadingBytesAsTheFileHolds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile("printer.cfg", Bytes(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(c.fileBytes)));
+        writeBytes("printer.cfg", Bytes(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(c.fileBytes)));
         PrinterConfig config;
         EXPECT_TRUE(LoadPrinterConfig(config));
 
@@ -183,7 +147,7 @@ TEST_F(PrinterConfigFileTest, AnyBytesLoadUnchangedAndTheAccessorsStayInRange)
     // table.
     for (const unsigned char fill : {0x00, 0x7F, 0x80, 0xFF, 0x33}) {
         SCOPED_TRACE(::testing::Message() << "every byte " << int{fill});
-        writeFile("printer.cfg", Bytes(148, fill));
+        writeBytes("printer.cfg", Bytes(148, fill));
         PrinterConfig config;
         ASSERT_TRUE(LoadPrinterConfig(config));
         EXPECT_EQ(bytesOf(config), Bytes(148, fill));
@@ -229,8 +193,8 @@ TEST_F(PrinterConfigFileTest, SavingAndLoadingReproducesTheRecordWithoutDriverNu
 
     Bytes expected = bytesOf(saved);
     std::fill(expected.begin() + 26, expected.begin() + 42, 0);
-    EXPECT_EQ(readFile("printer.cfg"), expected);
-    EXPECT_EQ(directoryListing(), std::set<std::string>{"printer.cfg"});
+    EXPECT_EQ(readBytes("printer.cfg"), expected);
+    EXPECT_EQ(filesHere(), std::set<std::string>{"printer.cfg"});
 
     PrinterConfig loaded;
     ASSERT_TRUE(LoadPrinterConfig(loaded));
@@ -241,14 +205,14 @@ TEST_F(PrinterConfigFileTest, SavingAndLoadingReproducesTheRecordWithoutDriverNu
 
 TEST_F(PrinterConfigFileTest, SavingReplacesTheOldFile)
 {
-    writeFile("printer.cfg", Bytes(300, 0xAA));
+    writeBytes("printer.cfg", Bytes(300, 0xAA));
     PrinterConfig config;
     config.setupDone = 1;
     ASSERT_TRUE(SavePrinterConfig(config));
     Bytes expected = defaultBytes();
     putWord(expected, 124, 1);
-    EXPECT_EQ(readFile("printer.cfg"), expected);
-    EXPECT_EQ(directoryListing(), std::set<std::string>{"printer.cfg"});
+    EXPECT_EQ(readBytes("printer.cfg"), expected);
+    EXPECT_EQ(filesHere(), std::set<std::string>{"printer.cfg"});
 }
 
 TEST_F(PrinterConfigFileTest, AFailedSaveLeavesTheOldFileAndNoStrayFile)
@@ -271,7 +235,7 @@ TEST_F(PrinterConfigFileTest, AFailedSaveLeavesTheOldFileAndNoStrayFile)
         if (c.settingsAreDirectory) {
             fs::create_directory("printer.cfg");
         } else {
-            writeFile("printer.cfg", old);
+            writeBytes("printer.cfg", old);
         }
 
         PrinterConfig config;
@@ -284,11 +248,11 @@ TEST_F(PrinterConfigFileTest, AFailedSaveLeavesTheOldFileAndNoStrayFile)
             saved = SavePrinterConfig(config);
         }
         EXPECT_FALSE(saved);
-        EXPECT_EQ(directoryListing(), std::set<std::string>{"printer.cfg"});
+        EXPECT_EQ(filesHere(), std::set<std::string>{"printer.cfg"});
         if (c.settingsAreDirectory) {
             EXPECT_TRUE(fs::is_directory("printer.cfg"));
         } else {
-            EXPECT_EQ(readFile("printer.cfg"), old);
+            EXPECT_EQ(readBytes("printer.cfg"), old);
         }
     }
 }
@@ -298,7 +262,7 @@ TEST_F(PrinterConfigFileTest, SavingNeverWritesThroughAPlantedLink)
     // Whatever another user planted in a shared folder, at the name the save
     // used to write first or at the settings file itself, only printer.cfg
     // changes, and it ends up a file of our own holding the whole record.
-    const fs::path outside = directory_ / "elsewhere" / "theirs";
+    const fs::path outside = scratch_.path() / "elsewhere" / "theirs";
     const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
     struct Case {
         const char* name;
@@ -331,7 +295,7 @@ TEST_F(PrinterConfigFileTest, SavingNeverWritesThroughAPlantedLink)
         }
         fs::create_directory(outside.parent_path());
         if (c.outsideExists) {
-            writeFile(outside, theirs);
+            writeBytes(outside, theirs);
         }
         c.plant(outside);
 
@@ -342,21 +306,21 @@ TEST_F(PrinterConfigFileTest, SavingNeverWritesThroughAPlantedLink)
         Bytes expected = defaultBytes();
         putWord(expected, 124, 1);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("printer.cfg")));
-        EXPECT_EQ(readFile("printer.cfg"), expected);
+        EXPECT_EQ(readBytes("printer.cfg"), expected);
         if (c.outsideExists) {
-            EXPECT_EQ(readFile(outside), theirs);
+            EXPECT_EQ(readBytes(outside), theirs);
         } else {
             EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
         }
         std::set<std::string> listing = c.listing;
         listing.insert("elsewhere");
-        EXPECT_EQ(directoryListing(), listing);
+        EXPECT_EQ(filesHere(), listing);
     }
 }
 
 TEST_F(PrinterConfigFileTest, SavingIntoARemovedDirectoryFails)
 {
-    fs::remove(directory_);
+    fs::remove(scratch_.path());
     PrinterConfig config;
     EXPECT_FALSE(SavePrinterConfig(config));
 }

@@ -17,6 +17,7 @@
 #include "tests/support/scripted_pc.h"
 #include "settings/printer_config.h"
 #include "tests/support/golden.h"
+#include "tests/support/picture.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 
@@ -92,13 +93,8 @@ public:
     std::uint8_t pixel(int x, int y) const { return pc.machine.video().frame()[y * 640 + x]; }
     int count(int colour, int left, int top, int right, int bottom) const
     {
-        int found = 0;
-        for (int y = top; y <= bottom; ++y) {
-            for (int x = left; x <= right; ++x) {
-                found += pixel(x, y) == colour ? 1 : 0;
-            }
-        }
-        return found;
+        const gfxtest::Picture screen = gfxtest::pictureOf(pc.machine.video().frame(), 640, 480);
+        return gfxtest::countOf(screen, colour, {left, top, right, bottom});
     }
     // The frame bands' outer corners (white top-left, dark grey bottom-right).
     bool topBand() const { return pixel(120, 140) == WHITE; }

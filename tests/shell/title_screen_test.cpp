@@ -10,6 +10,7 @@
 #include "platform/base/video.h"
 #include "settings/printer_config.h"
 #include "tests/support/golden.h"
+#include "tests/support/picture.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -103,13 +104,7 @@ TEST_F(TitleScreenTest, ShowsTheRaisedPanelWithItsShadowedCaption)
 
 int countColour(const std::vector<std::uint8_t>& frame, int colour, int left, int top, int right, int bottom)
 {
-    int count = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            count += at(frame, x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
+    return gfxtest::countOf(gfxtest::pictureOf(frame), colour, {left, top, right, bottom});
 }
 
 TEST_F(TitleScreenTest, ShowsMissourisPlateWithTheSampleSticker)
@@ -192,23 +187,11 @@ TEST_F(TitleScreenTest, ShadowCaptionPacksShadowAndTextColours)
     graphicsScreen.InitGraphics();
     // A large offset keeps text and shadow apart, so each can be measured.
     DrawShadowCaption(200, "HI", 0x4E, 40, TRIPLEX_FONT, 4);
-    struct Box {
-        int left = 640, top = 480, right = -1, bottom = -1;
-    } red, yellow;
-    const std::uint8_t* frame = pc_.machine.video().frame();
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            Box* box = frame[y * 640 + x] == RED ? &red : frame[y * 640 + x] == YELLOW ? &yellow : nullptr;
-            if (box != nullptr) {
-                box->left = std::min(box->left, x);
-                box->right = std::max(box->right, x);
-                box->top = std::min(box->top, y);
-                box->bottom = std::max(box->bottom, y);
-            }
-        }
-    }
-    ASSERT_GE(red.right, 0) << "no shadow (colours bits 4 to 7)";
-    ASSERT_GE(yellow.right, 0) << "no text (colours bits 0 to 3)";
+    const gfxtest::Picture screen = gfxtest::pictureOf(pc_.machine.video().frame(), 640, 480);
+    const Box red = gfxtest::boxOf(screen, RED);
+    const Box yellow = gfxtest::boxOf(screen, YELLOW);
+    ASSERT_FALSE(red.empty()) << "no shadow (colours bits 4 to 7)";
+    ASSERT_FALSE(yellow.empty()) << "no text (colours bits 0 to 3)";
     EXPECT_EQ(yellow.left, red.left - 40);
     EXPECT_EQ(yellow.right, red.right - 40);
     EXPECT_EQ(yellow.top, red.top - 40);

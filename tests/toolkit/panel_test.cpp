@@ -1,6 +1,6 @@
 // The widget base and the bevelled panels, pixel by pixel.
 #include "toolkit/panel.h"
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 
 namespace {
 

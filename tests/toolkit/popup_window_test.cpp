@@ -10,7 +10,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "tests/support/scripted_pc.h"
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 #include "tests/support/graphics_settings.h"
@@ -74,13 +74,7 @@ protected:
     void TearDown() override { popupWindow.saved.reset(); }
 
     // The current screen's picture memory (a case may make its own PC).
-    static Picture screen()
-    {
-        Picture picture(640, 480);
-        const std::uint8_t* frame = pc::machine().video().frame();
-        std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
-        return picture;
-    }
+    static Picture screen() { return gfxtest::screenPicture(); }
 
     ScriptedPc pc_;
 };

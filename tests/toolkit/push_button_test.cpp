@@ -11,7 +11,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "tests/support/scripted_pc.h"
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 #include "tests/support/graphics_settings.h"
@@ -62,10 +62,7 @@ void paintButton(Picture& picture, int x, int y, int w, int h, bool down)
 // The current screen's picture memory.
 Picture screen()
 {
-    Picture picture(640, 480);
-    const std::uint8_t* frame = pc::machine().video().frame();
-    std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
-    return picture;
+    return gfxtest::screenPicture();
 }
 
 // The pixels the 8 x 8 font sets for text whose box is centred on (cx, cy):

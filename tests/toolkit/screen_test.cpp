@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "tests/support/scripted_pc.h"
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 #include "tests/toolkit/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"

@@ -10,7 +10,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "tests/support/scripted_pc.h"
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 #include "tests/toolkit/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -32,24 +32,12 @@ protected:
         bar(0, 0, 639, 479);
     }
 
-    static Picture screen()
-    {
-        Picture picture(640, 480);
-        const std::uint8_t* frame = pc::machine().video().frame();
-        std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
-        return picture;
-    }
+    static Picture screen() { return gfxtest::screenPicture(); }
 
     // The smallest box around every pixel of one colour in the area.
     static Box boxOf(const Picture& picture, std::uint8_t colour, Box area = {0, 0, 639, 479})
     {
-        Picture marks(640, 480);
-        for (int y = area.top; y <= area.bottom; ++y) {
-            for (int x = area.left; x <= area.right; ++x) {
-                marks.at(x, y) = picture.at(x, y) == colour ? 1 : 0;
-            }
-        }
-        return gfxtest::boundingBox(marks, 0);
+        return gfxtest::boxOf(picture, colour, area);
     }
 
     struct Point {

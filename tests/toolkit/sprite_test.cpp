@@ -13,7 +13,8 @@
 #include "platform/graphics/graphics.h"
 #include "platform/base/resources.h"
 #include "tests/support/scripted_pc.h"
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/graphics_test.h"
 #include "tests/toolkit/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -90,18 +91,11 @@ protected:
     std::string write(const std::string& name, const Bytes& bytes) const
     {
         const fs::path path = directory_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        writeBytes(path, bytes);
         return path.string();
     }
 
-    static Picture screen()
-    {
-        Picture picture(640, 480);
-        const std::uint8_t* frame = pc::machine().video().frame();
-        std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
-        return picture;
-    }
+    static Picture screen() { return gfxtest::screenPicture(); }
 
     // The screen as it should be with the picture at (left, top) on the
     // background, built pixel by pixel.

@@ -13,7 +13,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/pc/pc.h"
 #include "tests/support/scripted_pc.h"
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -44,10 +44,7 @@ int beeps(const host::ScriptedHost& host)
 
 Picture screen()
 {
-    Picture picture(640, 480);
-    const std::uint8_t* frame = pc::machine().video().frame();
-    std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
-    return picture;
+    return gfxtest::screenPicture();
 }
 
 // The columns of row y, from x to x + widthPx, that hold colour.

@@ -12,7 +12,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/pc/pc.h"
 #include "tests/support/scripted_pc.h"
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 #include "toolkit/popup_window.h"
 #include "toolkit/screen.h"
 
@@ -29,10 +29,7 @@ constexpr int BODY_BOTTOM = 296;
 
 Picture currentScreen()
 {
-    Picture picture(640, 480);
-    const std::uint8_t* frame = pc::machine().video().frame();
-    std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
-    return picture;
+    return gfxtest::screenPicture();
 }
 
 // The rows of the body holding at least one pixel of the colour.

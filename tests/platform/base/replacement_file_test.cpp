@@ -10,54 +10,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
-std::string contents(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// Everything in the current directory, so that a stray temporary file shows.
-std::size_t fileCount()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) {
-        ++count;
-    }
-    return count;
-}
-
 TEST(ReplacementFile, CommitReplacesTheWholeFileAndLeavesNoTemporaryFile)
 {
     ScratchDirectory scratch("replace");
-    writeFile("page.prn", "an old page that is longer than the new one");
+    writeText("page.prn", "an old page that is longer than the new one");
     ::chmod("page.prn", 0640);
     {
         ReplacementFile file("page.prn");
         ASSERT_TRUE(file.ok());
         ASSERT_TRUE(file.write("new", 3));
-        EXPECT_EQ(contents("page.prn"), "an old page that is longer than the new one");
+        EXPECT_EQ(readText("page.prn"), "an old page that is longer than the new one");
         ASSERT_TRUE(file.commit());
     }
-    EXPECT_EQ(contents("page.prn"), "new");
+    EXPECT_EQ(readText("page.prn"), "new");
     struct stat status {};
     ASSERT_EQ(::stat("page.prn", &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
-    EXPECT_EQ(fileCount(), 1u);
+    EXPECT_EQ(filesHere().size(), 1u);
 }
 
 TEST(ReplacementFile, DiscardOrDestructionKeepsTheOldFile)
 {
     ScratchDirectory scratch("replace");
-    writeFile("page.prn", "old");
+    writeText("page.prn", "old");
     {
         ReplacementFile file("page.prn");
         ASSERT_TRUE(file.write("half a page", 11));
@@ -67,21 +47,21 @@ TEST(ReplacementFile, DiscardOrDestructionKeepsTheOldFile)
         ReplacementFile file("page.prn");
         ASSERT_TRUE(file.write("half a page", 11));
     }
-    EXPECT_EQ(contents("page.prn"), "old");
-    EXPECT_EQ(fileCount(), 1u);
+    EXPECT_EQ(readText("page.prn"), "old");
+    EXPECT_EQ(filesHere().size(), 1u);
 }
 
 TEST(ReplacementFile, APlantedLinkIsNeverWrittenThrough)
 {
     ScratchDirectory scratch("replace");
-    writeFile("outside", "theirs");
+    writeText("outside", "theirs");
     ::symlink("outside", "page.prn");
     ReplacementFile file("page.prn");
     ASSERT_TRUE(file.write("mine", 4));
     ASSERT_TRUE(file.commit());
-    EXPECT_EQ(contents("outside"), "theirs");
+    EXPECT_EQ(readText("outside"), "theirs");
     EXPECT_FALSE(std::filesystem::is_symlink("page.prn"));
-    EXPECT_EQ(contents("page.prn"), "mine");
+    EXPECT_EQ(readText("page.prn"), "mine");
 }
 
 TEST(ReplacementFile, AFolderThatCannotTakeTheFileFailsWithItsReason)
@@ -100,7 +80,7 @@ TEST(ReplacementFile, AFolderThatCannotTakeTheFileFailsWithItsReason)
     ASSERT_TRUE(blocked.write("x", 1));
     EXPECT_FALSE(blocked.commit());
     EXPECT_NE(blocked.error(), 0);
-    EXPECT_EQ(fileCount(), 1u);
+    EXPECT_EQ(filesHere().size(), 1u);
 }
 
 }  // namespace

@@ -10,24 +10,10 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/pc/pc.h"
+#include "tests/support/box.h"
+#include "tests/support/picture.h"
 
 namespace {
-
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool empty() const { return right < left; }
-    bool inside(int l, int t, int r, int b) const { return left >= l && top >= t && right <= r && bottom <= b; }
-    bool overlaps(const Box& other) const
-    {
-        return !empty() && !other.empty() && left <= other.right && other.left <= right && top <= other.bottom &&
-               other.top <= bottom;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& box)
-{
-    return out << "(" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom << ")";
-}
 
 class FontLayout : public ::testing::Test {
 protected:
@@ -50,19 +36,7 @@ protected:
         cleardevice();
         setcolor(WHITE);
         draw();
-        Box box;
-        const std::uint8_t* frame = pc::machine().video().frame();
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                if (frame[y * 640 + x] != 0) {
-                    box.left = std::min(box.left, x);
-                    box.right = std::max(box.right, x);
-                    box.top = std::min(box.top, y);
-                    box.bottom = std::max(box.bottom, y);
-                }
-            }
-        }
-        return box;
+        return gfxtest::boundingBox(gfxtest::screenPicture());
     }
 
     Box text(int font, int size, int horiz, int vert, int x, int y, const char* s)

@@ -1,6 +1,6 @@
 // Opening and closing devices: the driver table, initgraph's errors, printer
 // pages, the video-mode guard, defaults and the no-device state.
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 #include "tests/support/graphics_settings.h"
 
 namespace gfxtest {

@@ -2,7 +2,7 @@
 #include <array>
 #include <queue>
 
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 
 namespace gfxtest {
 namespace {

@@ -1,6 +1,6 @@
 // Image blocks: imagesize, the four-plane layout of getimage, and putimage's
 // operations and clipping.
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 
 namespace gfxtest {
 namespace {

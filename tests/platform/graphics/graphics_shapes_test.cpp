@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/graphics_test.h"
 
 namespace gfxtest {
 namespace {

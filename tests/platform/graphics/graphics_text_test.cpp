@@ -13,7 +13,9 @@
 #include <string>
 #include <utility>
 
-#include "tests/platform/graphics/graphics_test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/graphics_test.h"
+#include "tests/support/scratch_directory.h"
 
 namespace gfxtest {
 namespace {
@@ -398,42 +400,15 @@ TEST_F(GraphicsTest, AFontThatCannotBeLoadedFallsBackToTheBitmapFont)
 // came from.
 class FontFileTest : public ScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tagsmith-fonts-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
-    }
-
-    void TearDown() override
-    {
-        if (!previous_.empty()) {
-            fs::current_path(previous_);
-        }
-        if (!directory_.empty()) {
-            std::error_code error;
-            fs::remove_all(directory_, error);
-        }
-    }
-
     // The bold font file that comes with the program.
     static std::string shippedBoldFont()
     {
-        const fs::path path = fs::read_symlink("/proc/self/exe").parent_path() / "data" / "BOLD.CHR";
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return readText(fs::read_symlink("/proc/self/exe").parent_path() / "data" / "BOLD.CHR");
     }
 
-    void writeFontFile(const std::string& contents)
-    {
-        std::ofstream(directory_ / "BOLD.CHR", std::ios::binary) << contents;
-    }
+    void writeFontFile(const std::string& contents) { writeText(scratch_.path() / "BOLD.CHR", contents); }
 
-    fs::path previous_;
-    fs::path directory_;
+    ScratchDirectory scratch_{"fonts"};
 };
 
 TEST_F(FontFileTest, TheBoldFontComesFromTheDataDirectory)
@@ -468,7 +443,7 @@ TEST_F(FontFileTest, AFontFileInTheCurrentDirectoryComesFirst)
     gfx::GraphicsContext other;
     {
         gfx::ScopedGraphicsContext otherScope(other);
-        fs::remove(directory_ / "BOLD.CHR");
+        fs::remove(scratch_.path() / "BOLD.CHR");
         registerbgidriver(&EGAVGA_driver);
         openScreen();
         settextstyle(BOLD_FONT, HORIZ_DIR, 4);

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/files.h"
 #include "tests/support/scripted_pc.h"
 #include "tests/support/scratch_directory.h"
 
@@ -42,20 +43,6 @@ protected:
     {
         writeText(name, "#!/bin/sh\n" + body);
         ::chmod(name, 0755);
-    }
-    static std::size_t entries()
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator("."), fs::directory_iterator()));
-    }
-
-    static void writeText(const fs::path& path, const std::string& text)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string readText(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     ScratchDirectory scratch_{"ports"};
@@ -239,7 +226,7 @@ TEST_F(PortsTest, AFileIsReplacedOnlyByAWholePage)
         // Destroyed unfinished, as when a driver gives up half-way.
     }
     EXPECT_EQ(readText("LPT1.PRN"), "the previous page");
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(filesHere().size(), 1u);
 }
 
 // An ordinary file named on a device line is replaced, not written over its

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/printers/printer_driver.h"
 #include "tests/support/scripted_pc.h"
 #include "platform/base/video.h"
+#include "tests/support/files.h"
 #include "tests/support/netpbm.h"
 #include "tests/support/scratch_directory.h"
 
@@ -26,12 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr int PAGE_WIDTH = 640;
 constexpr int PAGE_HEIGHT = 480;
-
-std::vector<std::uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The settings record the program writes, built here byte by byte.
 void writeSettings(const std::string& name, int width, int height, int colors)
@@ -48,7 +44,7 @@ void writeSettings(const std::string& name, int width, int height, int colors)
     bytes += '\x06';
     bytes += static_cast<char>(colors & 0xFF);
     bytes += static_cast<char>((colors >> 8) & 0xFF);
-    std::ofstream("bgicnf.$$$", std::ios::binary) << bytes;
+    writeText("bgicnf.$$$", bytes);
 }
 
 // A page using every colour, in long runs (top half) and in single pixels
@@ -78,14 +74,10 @@ protected:
     }
 
     // Files in the current directory other than the settings file.
-    static std::vector<std::string> writtenFiles()
+    static std::set<std::string> writtenFiles()
     {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(".")) {
-            if (entry.path().filename() != "bgicnf.$$$") {
-                names.push_back(entry.path().filename().string());
-            }
-        }
+        std::set<std::string> names = filesHere();
+        names.erase("bgicnf.$$$");
         return names;
     }
 
@@ -269,7 +261,7 @@ TEST_F(BitmapDriverTest, WritesNothingForANameOutsideTheCurrentDirectoryOrBadSet
                      std::to_string(c.colors));
         writeSettings(c.name, c.width, c.height, c.colors);
         print(testPage());
-        EXPECT_EQ(writtenFiles(), std::vector<std::string>{"sub"});
+        EXPECT_EQ(writtenFiles(), std::set<std::string>{"sub"});
         EXPECT_TRUE(fs::is_empty("sub"));
         EXPECT_FALSE(fs::exists(scratch_.path().parent_path() / "up.pcx"));
         EXPECT_FALSE(fs::exists("/tmp/tagsmith-abs.pcx"));
@@ -328,9 +320,8 @@ TEST_F(BitmapDriverTest, EscKeepsThePreviousPicture)
         EXPECT_EQ(driver->printPage(PageRaster{page.data(), PAGE_WIDTH, PAGE_HEIGHT}).outcome,
                   ports::PageOutcome::Aborted);
     }
-    std::ifstream file("myfile.pcx", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "the previous picture");
-    EXPECT_EQ(writtenFiles(), std::vector<std::string>{"myfile.pcx"});
+    EXPECT_EQ(readText("myfile.pcx"), "the previous picture");
+    EXPECT_EQ(writtenFiles(), std::set<std::string>{"myfile.pcx"});
 }
 
 // Without usable settings there is no picture: the page fails, and a

@@ -15,6 +15,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/printers/printer_driver.h"
 #include "platform/printers/printer_drivers.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_pc.h"
 #include "tests/support/scratch_directory.h"
 
@@ -27,12 +28,6 @@ constexpr int LANDSCAPE_BIT = graph_mode::LANDSCAPE;
 // Positions on paper are kept in 1/2160 in, which every pitch below divides.
 constexpr int UNITS_PER_INCH = 2160;
 constexpr int HEAD_UNITS_PER_INCH = 720;  // across: the graphics densities all divide it
-
-std::vector<std::uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What the reader found: the dots on a sheet of columns x rows raster dots,
 // and every way the bytes broke the rules of the printer.

@@ -18,6 +18,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/ports/ports.h"
 #include "platform/printers/printer_driver.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_pc.h"
 #include "tests/support/scratch_directory.h"
 
@@ -28,12 +29,6 @@ namespace fs = std::filesystem;
 constexpr int PRINTER_BIT = graph_mode::PRINTER;
 constexpr int LANDSCAPE_BIT = graph_mode::LANDSCAPE;
 constexpr char ESC = 0x1B;
-
-std::string readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What a PCL reader makes of the bytes: the settings the raster was sent
 // with and its rows, each row one decoded byte string per plane.
@@ -281,7 +276,7 @@ TEST_F(PclDriverTest, PrintedRasterMatchesThePageInEveryPlane)
         ASSERT_EQ(width, c.landscape ? c.heightPx : c.widthPx);
         ASSERT_EQ(height, c.landscape ? c.widthPx : c.heightPx);
 
-        const std::string bytes = readBytes("LPT1.PRN");
+        const std::string bytes = readText("LPT1.PRN");
         const PclPage page = readPcl(bytes);
         ASSERT_EQ(page.error, "");
         EXPECT_EQ(page.dpi, c.dpi);
@@ -334,7 +329,7 @@ TEST_F(PclDriverTest, TrailingWhiteIsTrimmedOnlyWhereZeroDataIsWhite)
         int width = 0;
         int height = 0;
         ASSERT_FALSE(drawAndPrint(c, pc, width, height).empty());
-        const PclPage page = readPcl(readBytes("LPT1.PRN"));
+        const PclPage page = readPcl(readText("LPT1.PRN"));
         ASSERT_EQ(page.error, "");
         ASSERT_EQ(page.rows.size(), static_cast<std::size_t>(c.heightPx));
         const std::vector<std::string>& blankRow = page.rows[static_cast<std::size_t>(c.heightPx / 4)];
@@ -352,7 +347,7 @@ TEST_F(PclDriverTest, PaintJetSixteenColoursLoadsTheWholePalette)
     int width = 0;
     int height = 0;
     ASSERT_FALSE(drawAndPrint(CASES[7], pc, width, height).empty());
-    const PclPage page = readPcl(readBytes("LPT1.PRN"));
+    const PclPage page = readPcl(readText("LPT1.PRN"));
     ASSERT_EQ(page.error, "");
     EXPECT_EQ(page.palette[0], (std::array<int, 3>{4, 4, 6}));
     EXPECT_EQ(page.palette[15], (std::array<int, 3>{90, 88, 85}));
@@ -394,7 +389,7 @@ TEST_F(PclDriverTest, EscEndsThePageEarly)
     const Case& c = CASES[2];
     ASSERT_FALSE(drawAndPrint(c, pc, width, height, 5).empty());
     EXPECT_EQ(lastPageResult().outcome, ports::PageOutcome::Aborted);
-    const std::string bytes = readBytes("got.prn");
+    const std::string bytes = readText("got.prn");
     const PclPage page = readPcl(bytes);
     ASSERT_EQ(page.error, "");
     EXPECT_GT(page.rows.size(), 0u);
@@ -422,8 +417,8 @@ TEST_F(PclDriverTest, EscBeforeTheFirstRowSendsNothing)
         closegraph();
         EXPECT_EQ(lastPageResult().outcome, ports::PageOutcome::Aborted);
     }
-    EXPECT_EQ(readBytes("LPT1.PRN"), "the previous page");
-    EXPECT_EQ(readBytes("got.prn"), "");
+    EXPECT_EQ(readText("LPT1.PRN"), "the previous page");
+    EXPECT_EQ(readText("got.prn"), "");
 }
 
 // Every page starts as unprinted paper, whatever number paper has in the
@@ -452,7 +447,7 @@ TEST_F(PclDriverTest, APageStartsAsPaper)
             bar(0, 0, 7, 7);  // one small mark in the page's top-left corner
             closegraph();
             ASSERT_EQ(lastPageResult().outcome, ports::PageOutcome::Printed);
-            const PclPage page = readPcl(readBytes("LPT1.PRN"));
+            const PclPage page = readPcl(readText("LPT1.PRN"));
             ASSERT_EQ(page.error, "");
             int inked = 0;
             for (std::size_t y = 0; y < page.rows.size(); ++y) {

@@ -17,6 +17,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/printers/printer_driver.h"
 #include "platform/printers/printer_drivers.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_pc.h"
 #include "tests/support/netpbm.h"
 #include "tests/support/scratch_directory.h"
@@ -31,12 +32,6 @@ constexpr int LANDSCAPE_BIT = graph_mode::LANDSCAPE;
 constexpr int SHEET_WIDTH_PX = 2550;
 constexpr int SHEET_HEIGHT_PX = 3300;
 constexpr int MARGIN_PX = POSTSCRIPT_MARGIN_PT * POSTSCRIPT_DPI / 72;
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct GrayImage {
     int width = 0;

@@ -1,5 +1,5 @@
-// Shared fixture and helpers for the graphics library tests: a fresh library
-// per test, a recording printer driver, and pictures built pixel by pixel.
+// The fixture of the tests that draw through the graphics library: a fresh
+// library per test on a machine of its own, and a recording printer driver.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,119 +16,9 @@
 #include "platform/host/scripted_host.h"
 #include "platform/pc/pc.h"
 #include "platform/printers/printer_driver.h"
+#include "tests/support/picture.h"
 
 namespace gfxtest {
-
-// A raster of colour numbers, row-major.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-
-    Picture() = default;
-    Picture(int w, int h, std::uint8_t value = 0)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), value)
-    {
-    }
-
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]; }
-    std::uint8_t at(int x, int y) const
-    {
-        return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-    }
-    // Sets one pixel; points outside the picture are ignored.
-    void set(int x, int y, std::uint8_t value)
-    {
-        if (contains(x, y)) {
-            at(x, y) = value;
-        }
-    }
-    void fillBox(int left, int top, int right, int bottom, std::uint8_t value)
-    {
-        for (int y = top; y <= bottom; ++y) {
-            for (int x = left; x <= right; ++x) {
-                set(x, y, value);
-            }
-        }
-    }
-    void outlineBox(int left, int top, int right, int bottom, std::uint8_t value)
-    {
-        for (int x = left; x <= right; ++x) {
-            set(x, top, value);
-            set(x, bottom, value);
-        }
-        for (int y = top; y <= bottom; ++y) {
-            set(left, y, value);
-            set(right, y, value);
-        }
-    }
-    int count(std::uint8_t value) const
-    {
-        return static_cast<int>(std::count(pixels.begin(), pixels.end(), value));
-    }
-};
-
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-    bool empty() const { return right < left || bottom < top; }
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Box& box)
-{
-    return out << "[" << box.left << "," << box.top << " .. " << box.right << "," << box.bottom << "]";
-}
-
-// The smallest box holding every pixel that differs from the background value.
-inline Box boundingBox(const Picture& picture, std::uint8_t background = 0)
-{
-    Box box{picture.width, picture.height, -1, -1};
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (picture.at(x, y) != background) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-            }
-        }
-    }
-    if (box.right < 0) {
-        return Box{};
-    }
-    return box;
-}
-
-// Compares two pictures and names the first differing pixels.
-inline ::testing::AssertionResult samePicture(const Picture& actual, const Picture& expected)
-{
-    if (actual.width != expected.width || actual.height != expected.height) {
-        return ::testing::AssertionFailure() << "size " << actual.width << "x" << actual.height << ", expected "
-                                             << expected.width << "x" << expected.height;
-    }
-    int differences = 0;
-    std::ostringstream report;
-    for (int y = 0; y < actual.height; ++y) {
-        for (int x = 0; x < actual.width; ++x) {
-            if (actual.at(x, y) != expected.at(x, y)) {
-                if (differences < 8) {
-                    report << " (" << x << "," << y << ")=" << int{actual.at(x, y)} << " expected "
-                           << int{expected.at(x, y)} << ";";
-                }
-                ++differences;
-            }
-        }
-    }
-    if (differences == 0) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << differences << " pixels differ:" << report.str();
-}
 
 // Paints every pixel of the screen, in all sixteen colours, so that anything
 // drawn over it or restored onto it shows.
@@ -246,13 +136,7 @@ protected:
     }
 
     // The screen's picture memory, whether or not a device is open.
-    Picture screenFrame() const
-    {
-        Picture picture(VideoAdapter::WIDTH_PX, VideoAdapter::HEIGHT_PX);
-        const std::uint8_t* frame = machine.video().frame();
-        std::copy(frame, frame + picture.pixels.size(), picture.pixels.begin());
-        return picture;
-    }
+    Picture screenFrame() const { return screenPicture(); }
 
     // An empty picture of the open device's size.
     Picture blank(std::uint8_t value = 0) const { return Picture(context.device->widthPx, context.device->heightPx, value); }
