@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/printers/printer_driver.h"
 #include "tests/support/scripted_pc.h"
+#include "tests/support/scoped_printer_drivers.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -51,11 +53,9 @@ protected:
         ASSERT_GE(registerbgifont(&triplex_font), 0);
         ASSERT_GE(registerbgifont(&small_font), 0);
     }
-    void TearDown() override { removePrinterDriver(NARROW_PIXEL_PAGE); }
-
     void openNarrowPixelPage()
     {
-        addPrinterDriver(NARROW_PIXEL_PAGE, &makeNarrowPixelPrinter);
+        narrowPixelPrinter_.emplace(NARROW_PIXEL_PAGE, &makeNarrowPixelPrinter);
         int driver = installuserdriver(NARROW_PIXEL_PAGE, nullptr);
         int mode = 0;
         initgraph(&driver, &mode, "");
@@ -80,6 +80,7 @@ protected:
     }
 
     ScriptedPc pc_;
+    std::optional<ScopedPrinterDriver> narrowPixelPrinter_;
 };
 
 TEST_F(FitTextTest, TheFontsOwnHeightOnASquarePixelDeviceGivesOneToOne)

@@ -7,6 +7,7 @@
 #include "tests/support/scripted_pc.h"
 #include "settings/printer_config.h"
 #include "tests/support/golden.h"
+#include "tests/support/scoped_printer_config.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -19,15 +20,14 @@ protected:
         ASSERT_GE(registerbgifont(&triplex_font), 0);
         setfillstyle(SOLID_FILL, BLUE);
         bar(0, 0, 639, 479);
-        printerConfig = PrinterConfig{};
     }
-    void TearDown() override { printerConfig = PrinterConfig{}; }
 
     ::testing::AssertionResult matches(const char* name)
     {
         return MatchesGolden(name, pc_.machine.video().frame(), 640, 480);
     }
 
+    ScopedPrinterConfig settings_;
     ScriptedPc pc_;
 };
 

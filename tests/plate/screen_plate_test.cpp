@@ -12,6 +12,7 @@
 #include "platform/graphics/graphics_context.h"
 #include "tests/support/box.h"
 #include "tests/support/picture.h"
+#include "tests/support/scoped_printer_config.h"
 #include "tests/support/scripted_pc.h"
 #include "settings/printer_config.h"
 #include "toolkit/screen.h"
@@ -36,9 +37,7 @@ protected:
         graphicsScreen.InitGraphics();
         ASSERT_GE(registerbgifont(&triplex_font), 0);
         ASSERT_GE(registerbgifont(&small_font), 0);
-        printerConfig = PrinterConfig{};
     }
-    void TearDown() override { printerConfig = PrinterConfig{}; }
 
     int at(int x, int y) const { return pc_.machine.video().frame()[y * 640 + x]; }
     gfxtest::Picture screen() const { return gfxtest::pictureOf(pc_.machine.video().frame(), 640, 480); }
@@ -88,6 +87,7 @@ protected:
 
     Box boldBox(int horiz, int x, int y, const char* text) { return textBox(BOLD_FONT, 1, horiz, x, y, text); }
 
+    ScopedPrinterConfig settings_;
     ScriptedPc pc_;
 };
 

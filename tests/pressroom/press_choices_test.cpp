@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "settings/printer_config.h"
+#include "tests/support/scoped_print_palette.h"
+#include "tests/support/scoped_printer_config.h"
 
 namespace {
 
@@ -53,11 +55,8 @@ Colors PrinterColors()
 
 class PressChoicesTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        printerConfig = PrinterConfig{};
-        printPalette = {0, 1, 1, 1};
-    }
+    ScopedPrinterConfig settings_;
+    ScopedPrintPalette palette_;
 };
 
 TEST_F(PressChoicesTest, EveryPrinterModeAndColourSetting)

@@ -19,6 +19,8 @@
 #include "settings/printer_config.h"
 #include "tests/support/golden.h"
 #include "tests/support/picture.h"
+#include "tests/support/scoped_print_palette.h"
+#include "tests/support/scoped_printer_config.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 
@@ -82,16 +84,9 @@ class Room {
 public:
     explicit Room(bool pointingDevice = true)
     {
-        printerConfig = PrinterConfig{};
-        printPalette = {0, 1, 1, 1};
         pc.host.setHasPointer(pointingDevice);
         graphicsScreen.InitGraphics();
         mouse.Enable();
-    }
-    ~Room()
-    {
-        printerConfig = PrinterConfig{};
-        printPalette = {0, 1, 1, 1};
     }
 
     host::ScriptedHost& script() { return pc.host; }
@@ -125,6 +120,10 @@ public:
     bool tickAt(Point point) const { return count(RED, point.x - 7, point.y - 12, point.x + 8, point.y + 13) > 0; }
 
     ScriptedPc pc;
+
+private:
+    ScopedPrinterConfig settings_;
+    ScopedPrintPalette palette_;
 };
 
 TEST(PressRoomTest, EveryWayOutStoresThePrinterAndModeOnScreen)

@@ -17,6 +17,8 @@
 #include "tests/support/scripted_pc.h"
 #include "settings/printer_config.h"
 #include "tests/support/files.h"
+#include "tests/support/scoped_printer_config.h"
+#include "tests/support/scoped_printer_drivers.h"
 #include "tests/support/scratch_directory.h"
 #include "toolkit/screen.h"
 #include "toolkit/sprite.h"
@@ -52,14 +54,9 @@ class PrintJobTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        printerConfig = PrinterConfig{};
         graphicsScreen.InitGraphics();
         ASSERT_GE(registerbgifont(&triplex_font), 0);
         ASSERT_GE(registerbgifont(&small_font), 0);
-    }
-    void TearDown() override
-    {
-        printerConfig = PrinterConfig{};
     }
 
     void choose(int printer, int mode)
@@ -80,6 +77,7 @@ protected:
         return {frame, frame + 640 * 480};
     }
 
+    ScopedPrinterConfig settings_;
     ScratchDirectory scratch_{"print"};
     ScriptedPc pc_;
 };
@@ -263,7 +261,7 @@ TEST_F(PrintJobTest, ASecondPrintWithTheSamePrinterInstallsNothing)
 TEST_F(PrintJobTest, APressThatCannotBeReachedSaysSoAndPrintsNothing)
 {
     // The 24-pin printer's driver is taken away for this page.
-    removePrinterDriver("EP24PIN");
+    const ScopedMissingPrinterDriver missing("EP24PIN");
     choose(6, 0);
     const auto before = screen();
     pc_.host.wait(100).typePcKeys(" ");
@@ -271,7 +269,6 @@ TEST_F(PrintJobTest, APressThatCannotBeReachedSaysSoAndPrintsNothing)
     EXPECT_EQ(screen(), before) << "the window put back what it covered";
     EXPECT_TRUE(pc_.host.scriptDone()) << "the window waited for the key";
     EXPECT_EQ(printerConfig.driverNumber[6], 0) << "the next PRINT tries again";
-    addBuiltinPrinterDrivers();
     for (const char* port : {"LPT1.PRN", "LPT2.PRN", "COM1.PRN", "COM2.PRN"}) {
         EXPECT_FALSE(fs::exists(port)) << port;
     }

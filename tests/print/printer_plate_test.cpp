@@ -11,6 +11,8 @@
 #include "pressroom/press_choices.h"
 #include "settings/printer_config.h"
 #include "tests/support/graphics_test.h"
+#include "tests/support/scoped_print_palette.h"
+#include "tests/support/scoped_printer_config.h"
 
 namespace {
 
@@ -40,14 +42,7 @@ protected:
     void SetUp() override
     {
         registerAll();
-        printerConfig = PrinterConfig{};
-        printPalette = PALETTE;
         openPage(PAGE_MAX_X + 1, PAGE_MAX_Y + 1);
-    }
-    void TearDown() override
-    {
-        printerConfig = PrinterConfig{};
-        printPalette = {0, 1, 1, 1};
     }
 
     // The page after the renderer drew on a fresh one.
@@ -75,6 +70,9 @@ protected:
         outtextxy(x, y, text);
         return snapshot();
     }
+
+    ScopedPrinterConfig settings_;
+    ScopedPrintPalette palette_{PALETTE};
 };
 
 // A box as its four edges, for comparing.

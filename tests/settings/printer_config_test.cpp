@@ -19,6 +19,7 @@
 
 #include "settings/printer_config.h"
 #include "tests/support/files.h"
+#include "tests/support/scoped_file_size_limit.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -59,32 +60,6 @@ Bytes defaultBytes()
     putWord(bytes, 138, 5);  // magenta frame text
     return bytes;
 }
-
-// Limits the size of any file this process writes while it lives. The signal
-// an oversized write would raise is ignored meanwhile, so the write fails
-// with EFBIG instead of ending the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = std::min(bytes, previous_.rlim_max);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
 
 // Each test runs in a fresh, empty current directory of its own.
 class PrinterConfigFileTest : public ::testing::Test {
@@ -244,7 +219,7 @@ TEST_F(PrinterConfigFileTest, AFailedSaveLeavesTheOldFileAndNoStrayFile)
         {
             // A file size limit fails the write as a full disk does (EFBIG in
             // place of ENOSPC), root or not.
-            const FileSizeLimit limit(c.fileSizeLimit);
+            const ScopedFileSizeLimit limit(c.fileSizeLimit);
             saved = SavePrinterConfig(config);
         }
         EXPECT_FALSE(saved);

@@ -18,6 +18,8 @@
 #include "settings/printer_config.h"
 #include "tests/support/golden.h"
 #include "tests/support/picture.h"
+#include "tests/support/scoped_printer_config.h"
+#include "tests/support/scoped_printer_drivers.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 
@@ -62,13 +64,11 @@ public:
     {
         EXPECT_GE(registerbgifont(&small_font), 0);
         EXPECT_GE(registerbgifont(&triplex_font), 0);
-        printerConfig = PrinterConfig{};
         printerConfig.stateIndex = NO_PLATE_YET;
         graphicsScreen.InitGraphics();
         setfillstyle(SOLID_FILL, BLUE);
         bar(0, 0, screenMaxX, screenMaxY);
     }
-    ~Session() { printerConfig = PrinterConfig{}; }
 
     host::ScriptedHost& script() { return pc.host; }
     Session& keys(std::string_view codes)
@@ -106,6 +106,9 @@ public:
     int licenceInk() const { return count(YELLOW, 100, 230, 540, 340); }
 
     ScriptedPc pc;
+
+private:
+    ScopedPrinterConfig settings_;
 };
 
 TEST(MainScreenTest, KeysMoveTheFocusAroundTheFields)
@@ -195,7 +198,7 @@ TEST(MainScreenTest, PrintAndPrinterSetupGiveTheFocusToState)
         SCOPED_TRACE(button.y == PRINT_BUTTON.y ? "PRINT" : "PRINTER SETUP");
         // Without its driver the default printer (HP PJ) cannot be reached,
         // so the run prints nothing.
-        removePrinterDriver("HPPJ");
+        const ScopedMissingPrinterDriver missing("HPPJ");
         Session session;
         // Enter leaves the press room that both open in a run without a setup;
         // PRINT then finds no driver for the default printer and says so until
@@ -205,7 +208,6 @@ TEST(MainScreenTest, PrintAndPrinterSetupGiveTheFocusToState)
             session.keys(" ");
         }
         session.keys("mo" + std::string(UP) + "\r").quit().run();
-        addBuiltinPrinterDrivers();
         EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO"));
     }
 }
@@ -246,13 +248,12 @@ TEST(MainScreenTest, OnlyThePrintOfARunWithoutASetupOpensThePressRoom)
         // Enter leaves the press room; the default printer's driver is taken
         // away here, so the printing window says so until a key (the space, or the Enter
         // when there was no press room) is pressed.
-        removePrinterDriver("HPPJ");  // no page is printed into the build folder
+        const ScopedMissingPrinterDriver missing("HPPJ");  // no page is printed into the build folder
         session.keys("mo").click(PRINT_BUTTON).keys("\r").keys(" ");
         // The rebuilt screen puts the pointer back at (450, 90): QUIT is clicked
         // once that is done.
         session.pc.host.wait(1000);
         session.quit().run();
-        addBuiltinPrinterDrivers();
         EXPECT_EQ(PressRoomShown(session.pc.host), setupDone == 0);
         EXPECT_EQ(printerConfig.setupDone, 1);
         const auto& frames = session.pc.host.allFrames();

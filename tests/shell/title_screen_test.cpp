@@ -11,6 +11,7 @@
 #include "settings/printer_config.h"
 #include "tests/support/golden.h"
 #include "tests/support/picture.h"
+#include "tests/support/scoped_printer_config.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -24,9 +25,7 @@ protected:
         ASSERT_GE(registerbgifont(&small_font), 0);
         ASSERT_GE(registerbgifont(&triplex_font), 0);
         pc_.host.setKeepAllFrames(true);
-        printerConfig = PrinterConfig{};
     }
-    void TearDown() override { printerConfig = PrinterConfig{}; }
 
     // The last frame presented while the title screen was up, before the main
     // screen's panel (its corner at (150, 10)) was drawn over it.
@@ -43,6 +42,7 @@ protected:
     // Ends the main screen that follows the title: a click on its QUIT button.
     void scriptQuit() { pc_.host.wait(300).click(545, 95); }
 
+    ScopedPrinterConfig settings_;
     ScriptedPc pc_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/pc/pc.h"
 #include "platform/printers/printer_driver.h"
 #include "tests/support/picture.h"
+#include "tests/support/scoped_printer_drivers.h"
 
 namespace gfxtest {
 
@@ -89,12 +90,7 @@ inline std::unique_ptr<PrinterDriver> makeRecordingPrinter()
 
 class GraphicsTest : public ::testing::Test {
 protected:
-    GraphicsTest()
-    {
-        printerRecord() = PrinterRecord{};
-        addPrinterDriver(TEST_PRINTER, &makeRecordingPrinter);
-    }
-    ~GraphicsTest() override { removePrinterDriver(TEST_PRINTER); }
+    GraphicsTest() { printerRecord() = PrinterRecord{}; }
 
     void registerAll()
     {
@@ -156,6 +152,7 @@ protected:
     pc::ScopedMachine machineScope{machine};
     gfx::GraphicsContext context;
     gfx::ScopedGraphicsContext scope{context};
+    ScopedPrinterDriver testPrinter{TEST_PRINTER, &makeRecordingPrinter};
 };
 
 class ScreenTest : public GraphicsTest {

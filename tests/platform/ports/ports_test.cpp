@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "tests/support/files.h"
+#include "tests/support/scoped_file_size_limit.h"
 #include "tests/support/scripted_pc.h"
 #include "tests/support/scratch_directory.h"
 
@@ -169,30 +170,6 @@ TEST_F(PortsTest, FailuresAreReportedWithTheirDestinationAndLaterWritesDropped)
     // A device is never created where there is none.
     EXPECT_FALSE(fs::exists("no-such-device"));
 }
-
-// Holds the size a file may grow to, so that a write fails as on a full disk.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // A file holds whole pages only: a page that fails or is stopped leaves the
 // previous file as it was, and no temporary file.
