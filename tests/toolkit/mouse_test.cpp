@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "tests/support/scripted_pc.h"
-#include "tests/toolkit/fake_mouse_driver.h"
+#include "tests/support/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 
 namespace mousetest {

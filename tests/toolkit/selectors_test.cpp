@@ -11,7 +11,7 @@
 #include "platform/graphics/graphics.h"
 #include "tests/support/scripted_pc.h"
 #include "tests/support/graphics_test.h"
-#include "tests/toolkit/fake_mouse_driver.h"
+#include "tests/support/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 

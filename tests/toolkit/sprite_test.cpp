@@ -15,7 +15,7 @@
 #include "tests/support/scripted_pc.h"
 #include "tests/support/files.h"
 #include "tests/support/graphics_test.h"
-#include "tests/toolkit/fake_mouse_driver.h"
+#include "tests/support/fake_mouse_driver.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 
