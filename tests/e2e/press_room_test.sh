@@ -10,30 +10,29 @@ program=$(realpath "$1")
 e2e_start_display
 e2e_start_program "$program"
 
-BLUE=0,0,170 CYAN=0,170,170 WHITE=255,255,255 DARK=85,85,85 GREEN=0,170,0
-e2e_wait_for_pixel 5 5 "$BLUE" "the title screen"
+BLUE=0,0,170 CYAN=0,170,170 GREY=170,170,170 WHITE=255,255,255 DARK=85,85,85 GREEN=0,170,0 YELLOW=255,255,85
+e2e_wait_for "the title screen" all e2e_count_over "$YELLOW" 530 185 65 19 20
 xdotool key --window "$E2E_WINDOW" space
-e2e_wait_for_pixel 150 10 "$DARK" "the main screen's sunken panel"
+e2e_wait_for_main_screen
 
-e2e_click_at 560 68 5 5 "$CYAN"  # PRINTER SETUP
-e2e_wait_for_pixel 5 5 "$CYAN" "the press room"
-e2e_wait_for_pixel 80 250 "$DARK" "HP PJ chosen, as the defaults have it"
-e2e_expect_pixel 225 220 "$DARK" "its mode \"90 DPI 16 Color\" chosen"
+e2e_click_button 560 68 500 55 "PRINTER SETUP"
+# The chosen mode is the last thing the press room draws.
+e2e_wait_for "the press room, HP PJ at \"90 DPI 16 Color\" as the defaults have it" all \
+    e2e_pixels_are 5 5 "$CYAN" 80 250 "$DARK" 225 220 "$DARK"
 
-e2e_click_at 110 310 80 310 "$DARK"  # PCX, on its label: the cursor would hide the dot
-e2e_wait_for_pixel 80 310 "$DARK" "PCX chosen"
-e2e_expect_pixel 80 250 170,170,170 "HP PJ no longer chosen"
-e2e_expect_pixel 225 220 170,170,170 "the mode area is empty"
+e2e_click 110 310 80 310 "$DARK" "PCX"  # on its label: the cursor would hide the dot
+e2e_wait_for "PCX chosen, HP PJ and its modes gone" all \
+    e2e_pixels_are 80 310 "$DARK" 80 250 "$GREY" 225 220 "$GREY"
 
-e2e_click_at 260 112 203 103 "$GREEN"  # Shade Frames, off to on, on its label
-e2e_wait_for_pixel 203 103 "$GREEN" "Shade Frames on: its knob up and green"
+e2e_click 260 112 203 103 "$GREEN" "Shade Frames"  # off to on, on its label
+e2e_wait_for "Shade Frames on: its knob up and green" all e2e_pixels_are 203 103 "$GREEN"
 
-e2e_click_at 530 310 5 5 "$BLUE"  # Return
-e2e_wait_for_pixel 5 5 "$BLUE" "the main screen rebuilt"
-e2e_wait_for_pixel 150 10 "$DARK" "the main screen's panel"
+e2e_click_button 530 310 500 300 "Return"
+e2e_wait_for_main_screen
+e2e_expect_pixel 5 5 "$BLUE" "the main screen rebuilt"
 e2e_expect_pixel 530 23 "$WHITE" "PRINT at rest"
 
-e2e_click_to_end 560 100  # QUIT
+e2e_quit
 [[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
 
 settings="$E2E_WORK/printer.cfg"

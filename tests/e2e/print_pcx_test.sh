@@ -10,31 +10,30 @@ program=$(realpath "$1")
 e2e_start_display
 e2e_start_program "$program"
 
-BLUE=0,0,170 CYAN=0,170,170 DARK=85,85,85 WHITE=255,255,255
-e2e_wait_for_pixel 5 5 "$BLUE" "the title screen"
+BLUE=0,0,170 CYAN=0,170,170 DARK=85,85,85 YELLOW=255,255,85
+e2e_wait_for "the title screen" all e2e_count_over "$YELLOW" 530 185 65 19 20
 xdotool key --window "$E2E_WINDOW" space
-e2e_wait_for_pixel 150 10 "$DARK" "the main screen"
+e2e_wait_for_main_screen
 
-for text in wy cowboy 1990 jul "Big Sky" "Cheyenne"; do
-    xdotool type --window "$E2E_WINDOW" --delay 30 "$text"
-    xdotool key --window "$E2E_WINDOW" --delay 30 Down
-done
-# Down in the last field goes back to State; the plate is not drawn yet.
+# Down goes from field to field; in the last one it goes back to State. The
+# plate is not drawn yet.
+e2e_type_field "wy" Down 240 26          # State
+e2e_type_field "cowboy" Down 240 54      # License
+e2e_type_field "1990" Down 420 26        # Year
+e2e_type_field "jul" Down 420 54         # Month
+e2e_type_field "Big Sky" Down 265 82     # Top Frame
+e2e_type_field "Cheyenne" Down 265 110   # Bottom Frame
 
-e2e_click_at 560 35 5 5 "$CYAN"  # PRINT: the first of the run opens the press room
-e2e_wait_for_pixel 5 5 "$CYAN" "the press room"
-e2e_click_at 110 310 80 310 "$DARK"  # PCX
-e2e_wait_for_pixel 80 310 "$DARK" "PCX chosen"
-e2e_click_at 530 310 150 10 "$DARK"  # Return: the page is printed straight away
+e2e_click_button 560 35 530 23 "PRINT"  # the first of the run opens the press room
+e2e_wait_for "the press room" all e2e_pixels_are 5 5 "$CYAN" 80 250 "$DARK" 225 220 "$DARK"
+e2e_click 110 310 80 310 "$DARK" "PCX"
+e2e_click_button 530 310 500 300 "Return"  # the page is printed straight away
 
-for _ in $(seq 1 100); do
-    [[ -s "$E2E_WORK/myfile.pcx" ]] && break
-    sleep 0.1
-done
-[[ -s "$E2E_WORK/myfile.pcx" ]] || e2e_fail "no myfile.pcx was written"
-e2e_wait_for_pixel 150 10 "$DARK" "the main screen rebuilt"
-e2e_wait_for_pixel 320 300 255,255,85 "Wyoming's yellow plate"
-e2e_screenshot
+# The main screen is rebuilt once the page is printed, the plate first.
+e2e_wait_for_main_screen
+e2e_wait_for_file "$E2E_WORK/myfile.pcx"
+e2e_expect_pixel 5 5 "$BLUE" "the main screen rebuilt"
+e2e_expect_pixel 320 300 "$YELLOW" "Wyoming's yellow plate"
 
 # The plate area (rows 139 to 441) of the picture and of the screen.
 convert "$E2E_WORK/myfile.pcx" -crop 640x303+0+139 +repage "$E2E_WORK/picture.png"
@@ -44,6 +43,6 @@ size=$(identify -format "%wx%h" "$E2E_WORK/myfile.pcx")
 differing=$(compare -metric AE "$E2E_WORK/picture.png" "$E2E_WORK/screen.png" null: 2>&1 || true)
 [[ "$differing" == 0 ]] || e2e_fail "$differing pixels of the plate differ between myfile.pcx and the screen"
 
-e2e_click_to_end 560 100  # QUIT
+e2e_quit
 [[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
 echo "print: myfile.pcx holds the plate the screen shows"

@@ -11,9 +11,11 @@ e2e_start_display
 e2e_start_program "$program"
 
 BLUE=0,0,170 GREY=170,170,170 WHITE=255,255,255 DARK=85,85,85 YELLOW=255,255,85 RED=170,0,0
-e2e_wait_for_pixel 5 5 "$BLUE" "the blue screen"
+# The sticker's year, top right, is the last thing the title screen draws.
+e2e_wait_for "the title screen" all e2e_count_over "$YELLOW" 530 185 65 19 20
 size=$(identify -format "%wx%h" "$E2E_WORK/shot.png")
 [[ "$size" == 640x480 ]] || e2e_fail "the window shows $size, expected 640x480"
+e2e_expect_pixel 5 5 "$BLUE" "the blue screen"
 
 # The raised title panel (150, 70)-(480, 100) and its caption.
 e2e_expect_pixel 150 70 "$WHITE" "top-left of the raised bevel"
@@ -29,13 +31,12 @@ right=$(e2e_count "$YELLOW" 315 72 164 27)
 # Missouri's red plate with the sample sticker: "SEP" top left, "93" top right.
 e2e_expect_pixel 300 380 "$RED" "Missouri's plate body"
 sep=$(e2e_count "$YELLOW" 45 185 86 19)
-year=$(e2e_count "$YELLOW" 530 185 65 19)
-(( sep > 20 && year > 20 )) || e2e_fail "the sticker is missing ($sep yellow pixels for SEP, $year for 93)"
+(( sep > 20 )) || e2e_fail "the sticker's month is missing ($sep yellow pixels for SEP)"
 
 # A key leads on to the main screen; its QUIT button ends the program.
 xdotool key --window "$E2E_WINDOW" space
-e2e_wait_for_pixel 150 10 "$DARK" "the main screen's panel"
-e2e_click_to_end 560 100
+e2e_wait_for_main_screen
+e2e_quit
 [[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
 [[ ! -e "$E2E_WORK/printer.cfg" ]] || e2e_fail "a settings file was written"
 echo "title screen: shown with its sample plate, left by a key, ended by QUIT"
