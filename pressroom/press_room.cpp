@@ -6,6 +6,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/pc/pc.h"
 #include "pressroom/press_choices.h"
+#include "pressroom/press_labels.h"
 #include "settings/printer_config.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panel.h"
@@ -62,26 +63,10 @@ constexpr int PORT_X = 400;
 constexpr int PORT_Y = 200;
 constexpr int PORT_STEP_Y = 27;
 
-constexpr std::array<const char*, PRINTER_COUNT> PRINTER_LABELS = {
-    "HP LJ2", "HP DJ500", "HP DJ500C", "HP PJ", "Postscript", "Epson/IBM 9 Pin", "Epson 24 Pin", "PCX",
-};
 constexpr int PRINTER_X = 75;
 constexpr int MODE_X = 220;
 constexpr int LIST_Y = 200;
 constexpr int LIST_STEP_Y = 15;
-
-// The printers with modes, and the most modes one has.
-constexpr int MODE_PRINTERS = PRINTER_PCX;
-constexpr int MAX_MODES = 4;
-constexpr std::array<std::array<const char*, MAX_MODES>, MODE_PRINTERS> MODE_LABELS = {{
-    {"75 DPI", "100 DPI", "150 DPI", "300 DPI"},
-    {"75 DPI", "100 DPI", "150 DPI", "300 DPI"},
-    {"75 DPI", "100 DPI", "150 DPI", "300 DPI"},
-    {"90 DPI 2 Color", "90 DPI 16 Color", "180 DPI 2 Color", "180 DPI 8 Color"},
-    {"2 Color", "16 Grayscale ", nullptr, nullptr},
-    {"60 X 72 DPI", "120 X 144 DPI", "240 X 216 DPI", nullptr},
-    {"180 DPI", "360 X 180 DPI", "360 DPI", nullptr},
-}};
 
 // The area the mode list is drawn in, cleared whenever another printer is chosen.
 constexpr int MODE_AREA_LEFT = 220;

@@ -166,6 +166,44 @@ void ShowPrintingScreen()
     DrawPrintingWindow({"Now Pressing", "Your", "Personalized License...", "", "Press ESCAPE To Abort Printing"});
 }
 
+PrintTarget ChoosePrintTarget()
+{
+    PrintTarget target;
+    target.printer = printerConfig.ChosenPrinter();
+    // A number a failed install left negative is not kept: install again.
+    if (printerConfig.driverNumber[target.printer] <= 0) {
+        InstallPrinterDriver(target.printer);
+    }
+    target.mode = target.printer == PRINTER_PCX ? 0 : printerConfig.ChosenMode(target.printer);
+    target.code =
+        GraphModeCode(target.printer, target.mode, printerConfig.landscape != 0, printerConfig.ValidPort());
+    return target;
+}
+
+PageReport PrintPlatePage(const PrintTarget& target, const char* state, const char* license, const char* year,
+                          const char* month, const char* topFrame, const char* bottomFrame)
+{
+    ClearSettings();
+    int driver = printerConfig.driverNumber[target.printer];
+    int graphMode = target.code;
+    initgraph(&driver, &graphMode, "");
+    if (driver < 0) {
+        // The driver would not open after all: nothing is drawn, and the next
+        // print tries again.
+        printerConfig.driverNumber[target.printer] = 0;
+        return {driver, lastPageResult()};
+    }
+    if (target.printer == PRINTER_PCX) {
+        WriteBitmapSpec(640, 480, 16, "myfile.pcx");
+        DrawPlate(state, license, year, month, topFrame, bottomFrame);
+    } else {
+        DrawPrinterPlate(state, license, year, month, topFrame, bottomFrame);
+        mouse.Show();
+    }
+    closegraph();
+    return {driver, lastPageResult()};
+}
+
 bool RunPrintJob(const char* state, const char* license, const char* year, const char* month, const char* topFrame,
                  const char* bottomFrame)
 {
@@ -177,13 +215,9 @@ bool RunPrintJob(const char* state, const char* license, const char* year, const
         return false;
     }
 
-    const int printer = printerConfig.ChosenPrinter();
-    // A number a failed install left negative is not kept: install again.
-    if (printerConfig.driverNumber[printer] <= 0) {
-        InstallPrinterDriver(printer);
-    }
-    const int mode = printer == PRINTER_PCX ? 0 : printerConfig.ChosenMode(printer);
-    const int code = GraphModeCode(printer, mode, printerConfig.landscape != 0, printerConfig.ValidPort());
+    const PrintTarget target = ChoosePrintTarget();
+    const int printer = target.printer;
+    const int code = target.code;
 
     mouse.Hide();
     if (printerConfig.driverNumber[printer] < 0 || !DriverTakes(printer, code)) {
@@ -200,25 +234,9 @@ bool RunPrintJob(const char* state, const char* license, const char* year, const
     // The picture stays on the display: the main screen holds the video mode.
     // It stays up, and Esc is heard, for as long as the printer takes.
     closegraph();
-    ClearSettings();
-    int driver = printerConfig.driverNumber[printer];
-    int graphMode = code;
-    initgraph(&driver, &graphMode, "");
-    if (driver >= 0) {
-        if (printer == PRINTER_PCX) {
-            WriteBitmapSpec(640, 480, 16, "myfile.pcx");
-            DrawPlate(state, license, year, month, topFrame, bottomFrame);
-        } else {
-            DrawPrinterPlate(state, license, year, month, topFrame, bottomFrame);
-            mouse.Show();
-        }
-        closegraph();
-    } else {
-        // The driver would not open after all: nothing is drawn, and the next
-        // PRINT tries again.
-        printerConfig.driverNumber[printer] = 0;
-    }
-    const ports::PageResult result = lastPageResult();
+    const PageReport report = PrintPlatePage(target, state, license, year, month, topFrame, bottomFrame);
+    const int driver = report.driverStatus;
+    const ports::PageResult& result = report.page;
     graphicsScreen.InitGraphics();
     if (driver < 0 || result.outcome == ports::PageOutcome::Failed) {
         // A page that did not reach the printer is never taken for printed.

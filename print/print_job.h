@@ -21,6 +21,44 @@ int GraphModeCode(int printer, int mode, bool landscape, int port);
 bool RunPrintJob(const char* state, const char* license, const char* year, const char* month,
                  const char* topFrame, const char* bottomFrame);
 
+// The printer, mode and graph-mode code printerConfig chooses (the first
+// printer flag set, and that printer's first mode flag; mode 0 for the
+// picture target), with the printer's driver installed when this run has not
+// installed it yet.
+struct PrintTarget {
+    int printer = 0;
+    int mode = 0;
+    int code = 0;
+};
+[[nodiscard]] PrintTarget ChoosePrintTarget();
+
+// What printing one page came to: the driver's answer to opening (grOk, or
+// the graphics library's negative error code, when nothing was drawn) and,
+// when it opened, what became of the page.
+struct PageReport {
+    int driverStatus = 0;
+    ports::PageResult page;
+
+    [[nodiscard]] bool printed() const
+    {
+        return driverStatus >= 0 && page.outcome == ports::PageOutcome::Printed;
+    }
+};
+
+// The page itself, whatever the screen shows: no settings file left for a
+// printer, the target's driver opened with its code, the plate drawn on its
+// page (the printer page renderer; for the picture target the screen
+// renderer, after the picture's settings file), and the driver closed, which
+// prints. A driver that would not open is forgotten (its driverNumber back to
+// 0) so the next print installs it again. The colours are those in
+// printPalette and printerConfig. PRINT calls it between giving up the screen
+// and taking it back; the command line calls it with no screen at all. The
+// State text must name a state or be empty: the invalid-state window is not
+// wanted on a page.
+[[nodiscard]] PageReport PrintPlatePage(const PrintTarget& target, const char* state, const char* license,
+                                        const char* year, const char* month, const char* topFrame,
+                                        const char* bottomFrame);
+
 // Why a page was not printed, in a word or two, as the printing window says
 // it: "Disk Full", "Cannot Write LPT1.PRN", "Print Command Failed", "Printer
 // Not Responding".

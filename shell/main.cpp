@@ -1,22 +1,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 #include "platform/pc/pc.h"
 #include "platform/host/sdl_host.h"
 #include "pressroom/press_choices.h"
 #include "settings/printer_config.h"
+#include "shell/command_line.h"
 #include "shell/title_screen.h"
 #include "toolkit/mouse.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const Command command = ParseCommandLine(arguments);
     // The display driver and the two stroked fonts are built into the program;
     // without them nothing can be shown.
     if (registerbgidriver(&EGAVGA_driver) < 0 || registerbgifont(&small_font) < 0 ||
         registerbgifont(&triplex_font) < 0) {
         return EXIT_FAILURE;
+    }
+    if (command.kind != CommandKind::Window) {
+        return RunCommand(command, stdout, stderr);
     }
     printerConfig.stateIndex = DEFAULT_STATE_INDEX;
     // Without a settings file the built-in defaults stay: a first run.

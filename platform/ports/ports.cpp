@@ -326,6 +326,18 @@ protected:
     }
 };
 
+// A descriptor the program was handed open, such as standard output. It is
+// written as it is (blocking or not, as its owner set it) and left open: it
+// is not ours to close, and the page cannot be taken back once sent.
+class DescriptorSink final : public StreamSink {
+public:
+    DescriptorSink(std::string name, int fd) : StreamSink(std::move(name), SinkError::WriteFailed) { fd_ = fd; }
+    ~DescriptorSink() override { abandon(); }
+
+protected:
+    void close(bool) override { fd_ = -1; }
+};
+
 // A program reading the page on its standard input.
 class CommandSink final : public StreamSink {
 public:
@@ -595,13 +607,37 @@ std::unique_ptr<OutputSink> openRoute(const Route& route)
     }
     case Route::Kind::Command:
         return openCommand(route.words);
+    case Route::Kind::Descriptor:
+        if (route.descriptor < 0) {
+            return std::make_unique<FailedSink>(route.path, SinkError::OpenFailed);
+        }
+        return std::make_unique<DescriptorSink>(route.path, route.descriptor);
     }
     return std::make_unique<FailedSink>(std::string(), SinkError::OpenFailed);
 }
 
 std::unique_ptr<OutputSink> openPort(int modeCode, const char* configPath)
 {
-    return openRoute(routeFor(portFromModeCode(modeCode), configPath));
+    return openRoute(destinationFor(routeFor(portFromModeCode(modeCode), configPath)));
+}
+
+namespace {
+const Route* scopedDestination = nullptr;
+}  // namespace
+
+ScopedDestination::ScopedDestination(Route route) : previous_(scopedDestination), route_(std::move(route))
+{
+    scopedDestination = &route_;
+}
+
+ScopedDestination::~ScopedDestination()
+{
+    scopedDestination = previous_;
+}
+
+Route destinationFor(Route usual)
+{
+    return scopedDestination != nullptr ? *scopedDestination : std::move(usual);
 }
 
 bool abortRequested()

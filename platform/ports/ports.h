@@ -38,10 +38,14 @@ const char* portName(Port port);
 inline constexpr const char* PORTS_CONFIG_FILE = "ports.cfg";
 
 struct Route {
-    enum class Kind { File, Device, Command };
+    // Descriptor: one the program already holds open (standard output); it is
+    // written in place, never replaced or closed, so no rename can ever land
+    // on a name like /dev/stdout.
+    enum class Kind { File, Device, Command, Descriptor };
     Kind kind = Kind::File;
-    std::string path;               // File and Device
+    std::string path;               // File and Device; Descriptor: the name the user knows it by
     std::vector<std::string> words; // Command: the program, then its arguments
+    int descriptor = -1;            // Descriptor
 };
 
 // The route of a port: the default file, or what the configuration file at
@@ -152,8 +156,30 @@ private:
 // replaces that file as a file route does; a device that does not exist is
 // never created.
 std::unique_ptr<OutputSink> openRoute(const Route& route);
-// The sink for the port in a graph-mode code, as routeFor finds it.
+// The sink for the port in a graph-mode code, as routeFor finds it, or the
+// scoped destination while one is in force.
 std::unique_ptr<OutputSink> openPort(int modeCode, const char* configPath = PORTS_CONFIG_FILE);
+
+// While one lives, every page goes to its route instead of where it would go
+// (the port's route, or a picture driver's file): for a caller that names its
+// own output, such as the command line's -o. Scopes nest; the innermost wins.
+// The program runs one page at a time on one thread, and so does this.
+class ScopedDestination {
+public:
+    explicit ScopedDestination(Route route);
+    ~ScopedDestination();
+    ScopedDestination(const ScopedDestination&) = delete;
+    ScopedDestination& operator=(const ScopedDestination&) = delete;
+
+private:
+    const Route* previous_;
+    Route route_;
+};
+
+// The route a page meant for usual takes: the innermost scoped destination's
+// while one lives, usual otherwise. Drivers that open a file of their own
+// (the picture driver) open it through this.
+[[nodiscard]] Route destinationFor(Route usual);
 
 // Polled by the drivers every so often while they write: true when a key is
 // waiting and it is Esc (27). A waiting key that is not Esc is read and

@@ -81,7 +81,7 @@ public:
         ports::Route route;
         route.kind = ports::Route::Kind::File;
         route.path = target->name;
-        const std::unique_ptr<ports::OutputSink> sink = ports::openRoute(route);
+        const std::unique_ptr<ports::OutputSink> sink = ports::openRoute(ports::destinationFor(std::move(route)));
         writePcx(page, *target, *sink);
         return sink->finish();
     }

@@ -1,0 +1,39 @@
+#!/bin/bash
+# The built program run as a user's script runs it: no display, a folder of
+# its own. Checks exit statuses, standard output and error, and files left.
+set -u
+program=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+unset DISPLAY WAYLAND_DISPLAY
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+out=$("$program" --version); status=$?
+[ "$status" -eq 0 ] && [ "$out" = "tagsmith $version" ] || fail "--version: status $status, \"$out\""
+
+out=$("$program" --help); status=$?
+[ "$status" -eq 0 ] && [[ $out == *"tagsmith print --list"* ]] || fail "--help: status $status"
+
+err=$("$program" print --printer laser 2>&1 >/dev/null); status=$?
+[ "$status" -eq 2 ] && [ "$err" = 'tagsmith: unknown printer "laser" (lj2, dj500, dj500c, pj, ps, ep9, ep24 or pcx)' ] ||
+    fail "unknown printer: status $status, \"$err\""
+
+"$program" print --printer pcx --state KS --licence "ABC 123" -o - > plate.pcx; status=$?
+[ "$status" -eq 0 ] || fail "pcx to standard output: status $status"
+[ "$(head -c 1 plate.pcx | od -An -tx1 | tr -d ' ')" = "0a" ] || fail "standard output holds no PCX picture"
+
+"$program" print --printer lj2 --mode 0 -o /no/such/folder/page.prn 2> err.txt; status=$?
+[ "$status" -eq 1 ] || fail "unwritable output: status $status"
+[ "$(wc -l < err.txt)" -eq 1 ] || fail "unwritable output: not one line: $(cat err.txt)"
+
+"$program" print --printer ep9 --mode 0 > stdout.txt; status=$?
+[ "$status" -eq 0 ] && [ -s LPT1.PRN ] && [ ! -s stdout.txt ] || fail "print to the port: status $status"
+
+leftover=$(ls | sort | tr '\n' ' ')
+[ "$leftover" = "LPT1.PRN err.txt plate.pcx stdout.txt " ] || fail "files left: $leftover"
+
+[ "$failures" -eq 0 ] && echo "all passed"
+exit "$failures"
