@@ -124,12 +124,11 @@ struct FontHeader {
             ok = parseInt(value, header.height) && header.height > 0 && header.height <= MAX_FONT_UNITS;
             haveHeight = ok;
         } else if (key == "glyphs") {
-            // The last header line: the records follow.
-            // FIXME: only a missing or negative first code refuses the font.
-            // The value is read as far as it is a number ("65x" reads as 65),
-            // and a code past 255 is refused only by a record that would use
-            // it, so "glyphs 300" with no records is a font without glyphs.
-            static_cast<void>(parseInt(value, header.firstCode));
+            // The last header line: the records follow. Its value is the
+            // first glyph's character code, a whole number from 0 to 255.
+            if (!parseInt(value, header.firstCode) || header.firstCode < 0 || header.firstCode > 255) {
+                return std::nullopt;
+            }
             break;
         } else {
             ok = false;

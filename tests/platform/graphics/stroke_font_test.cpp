@@ -16,12 +16,13 @@ struct FontText {
     std::string cap = "21";
     std::string descent = "7";
     std::string height = "32";
+    std::string glyphs = "65";  // the first glyph's character code
     std::string glyph = "    1  3KWRFRW";
 
     std::string text() const
     {
         return "font TEST\nscale " + scale + "\nbaseline " + baseline + "\ncap " + cap + "\ndescent " + descent +
-               "\nheight " + height + "\nglyphs 65\n" + glyph + "\n";
+               "\nheight " + height + "\nglyphs " + glyphs + "\n" + glyph + "\n";
     }
 };
 
@@ -97,6 +98,11 @@ TEST(StrokeFontTest, MeasuresAndLettersOutOfRangeRefuseTheFont)
         {"baseline 256", {.baseline = "256"}, false},
         {"baseline beyond an int", {.baseline = "99999999999"}, false},
         {"height short of cap and descent", {.height = "27"}, false},
+        // The first character code: a whole number from 0 to 255.
+        {"first code 255", {.glyphs = "255", .glyph = ""}, true},
+        {"first code 300", {.glyphs = "300", .glyph = ""}, false},
+        {"first code 65x", {.glyphs = "65x"}, false},
+        {"first code 65.9", {.glyphs = "65.9"}, false},
         // Letters: ' ' to '~' only, extents and points alike.
         {"the widest letters", {.glyph = "    1  3 ~ ~~ "}, true},
         {"an extent past '~'", {.glyph = "    1  3K\x7fRFRW"}, false},
