@@ -1,5 +1,6 @@
-// Whole screens of plates, kept as golden pictures: a person looked at each
-// when it was made (scripts/update-goldens.sh rewrites them).
+// Plates kept as golden pictures of the plate area: a person looked at each
+// when it was made (scripts/update-goldens.sh rewrites them). The rest of the
+// screen must keep the blue painted before the plate.
 #include <gtest/gtest.h>
 
 #include "plate/screen_plate.h"
@@ -7,10 +8,16 @@
 #include "tests/support/scripted_pc.h"
 #include "settings/printer_config.h"
 #include "tests/support/golden.h"
+#include "tests/support/picture.h"
 #include "tests/support/scoped_printer_config.h"
 #include "toolkit/screen.h"
 
 namespace {
+
+// The plate area the renderer clears and draws, across the whole screen.
+constexpr Box PLATE_AREA = {0, 139, 639, 441};
+// With the invalid-state window, (170, 100) to (470, 300), standing over it.
+constexpr Box WINDOW_AND_PLATE = {0, 100, 639, 441};
 
 class PlateGolden : public ::testing::Test {
 protected:
@@ -22,9 +29,18 @@ protected:
         bar(0, 0, 639, 479);
     }
 
+    // The region of the frame against the golden, and blue all round it.
+    static ::testing::AssertionResult matches(const char* name, const std::uint8_t* frame, const Box& region)
+    {
+        ::testing::AssertionResult golden = MatchesGolden(name, frame, 640, 480, region);
+        if (!golden) {
+            return golden;
+        }
+        return gfxtest::onlyColourOutside(gfxtest::pictureOf(frame, 640, 480), region, BLUE);
+    }
     ::testing::AssertionResult matches(const char* name)
     {
-        return MatchesGolden(name, pc_.machine.video().frame(), 640, 480);
+        return matches(name, pc_.machine.video().frame(), PLATE_AREA);
     }
 
     ScopedPrinterConfig settings_;
@@ -61,7 +77,7 @@ TEST_F(PlateGolden, InvalidStateWindowOverAPlate)
     DrawPlate("XX", "", "", "", "", "");
     ASSERT_FALSE(pc_.host.allFrames().empty());
     const auto& shown = pc_.host.allFrames().back();
-    EXPECT_TRUE(MatchesGolden("invalid_state_window", shown.data(), 640, 480));
+    EXPECT_TRUE(matches("invalid_state_window", shown.data(), WINDOW_AND_PLATE));
 }
 
 }  // namespace

@@ -21,9 +21,36 @@ bool updating()
     return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
-std::string render(const std::uint8_t* pixels, int width, int height)
+// Where a golden's picture lies on the screen: a whole screen, or a region
+// of one.
+struct Placement {
+    int width = 0;
+    int height = 0;
+    bool region = false;
+    int left = 0;
+    int top = 0;
+
+    bool operator==(const Placement&) const = default;
+};
+
+std::string describe(const Placement& placement)
 {
-    std::string text = std::to_string(width) + " " + std::to_string(height) + "\n";
+    std::string text = std::to_string(placement.width) + "x" + std::to_string(placement.height);
+    if (placement.region) {
+        text += " at (" + std::to_string(placement.left) + ", " + std::to_string(placement.top) + ")";
+    }
+    return text;
+}
+
+std::string render(const std::uint8_t* pixels, const Placement& placement)
+{
+    const int width = placement.width;
+    const int height = placement.height;
+    std::string text = std::to_string(width) + " " + std::to_string(height);
+    if (placement.region) {
+        text += " at " + std::to_string(placement.left) + " " + std::to_string(placement.top);
+    }
+    text += "\n";
     text.reserve(text.size() + static_cast<std::size_t>(width + 1) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -34,16 +61,28 @@ std::string render(const std::uint8_t* pixels, int width, int height)
     return text;
 }
 
-bool parse(const std::string& text, int& width, int& height, std::vector<std::uint8_t>& pixels)
+bool parse(const std::string& text, Placement& placement, std::vector<std::uint8_t>& pixels)
 {
     std::istringstream in(text);
-    if (!(in >> width >> height) || width <= 0 || height <= 0) {
+    std::string header;
+    std::getline(in, header);
+    std::istringstream fields(header);
+    placement = Placement{};
+    if (!(fields >> placement.width >> placement.height) || placement.width <= 0 || placement.height <= 0) {
         return false;
     }
+    std::string at;
+    if (fields >> at) {
+        placement.region = true;
+        if (at != "at" || !(fields >> placement.left >> placement.top) || !(fields >> std::ws).eof()) {
+            return false;
+        }
+    }
+    const int width = placement.width;
+    const int height = placement.height;
     pixels.clear();
     pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::string row;
-    std::getline(in, row);
     for (int y = 0; y < height; ++y) {
         if (!std::getline(in, row) || static_cast<int>(row.size()) != width) {
             return false;
@@ -59,12 +98,14 @@ bool parse(const std::string& text, int& width, int& height, std::vector<std::ui
     return true;
 }
 
-}  // namespace
-
-::testing::AssertionResult MatchesGolden(const std::string& name, const std::uint8_t* pixels, int width, int height)
+// The picture (width x height, packed) against the named golden, which must
+// lie as placement says.
+::testing::AssertionResult compare(const std::string& name, const std::uint8_t* pixels, const Placement& placement)
 {
+    const int width = placement.width;
+    const int height = placement.height;
     const fs::path golden = fs::path(TAGSMITH_GOLDEN_DIR) / (name + ".txt");
-    const std::string actual = render(pixels, width, height);
+    const std::string actual = render(pixels, placement);
     if (updating()) {
         std::ofstream(golden, std::ios::binary) << actual;
         return ::testing::AssertionSuccess() << "golden " << golden << " written";
@@ -73,16 +114,16 @@ bool parse(const std::string& text, int& width, int& height, std::vector<std::ui
     std::ifstream file(golden, std::ios::binary);
     std::ostringstream stored;
     stored << file.rdbuf();
-    int goldenWidth = 0, goldenHeight = 0;
+    Placement goldenPlacement;
     std::vector<std::uint8_t> expected;
-    const bool readable = file && parse(stored.str(), goldenWidth, goldenHeight, expected);
+    const bool readable = file && parse(stored.str(), goldenPlacement, expected);
 
     std::ostringstream failure;
     if (!readable) {
         failure << "no readable golden " << golden << " (run scripts/update-goldens.sh to make it)";
-    } else if (goldenWidth != width || goldenHeight != height) {
-        failure << "golden " << golden << " is " << goldenWidth << "x" << goldenHeight << ", the picture " << width
-                << "x" << height;
+    } else if (!(goldenPlacement == placement)) {
+        failure << "golden " << golden << " is " << describe(goldenPlacement) << ", the picture "
+                << describe(placement);
     } else {
         long differing = 0;
         int firstX = -1, firstY = -1;
@@ -101,8 +142,9 @@ bool parse(const std::string& text, int& width, int& height, std::vector<std::ui
             return ::testing::AssertionSuccess();
         }
         const std::size_t first = static_cast<std::size_t>(firstY) * static_cast<std::size_t>(width) + static_cast<std::size_t>(firstX);
-        failure << differing << " pixels differ from " << golden << "; the first at (" << firstX << ", " << firstY
-                << "): " << int(pixels[first] & 0x0F) << " where the golden has " << int(expected[first]);
+        failure << differing << " pixels differ from " << golden << "; the first at (" << placement.left + firstX
+                << ", " << placement.top + firstY << "): " << int(pixels[first] & 0x0F) << " where the golden has "
+                << int(expected[first]);
     }
 
     // The actual picture and, where a golden exists, the differences.
@@ -116,7 +158,7 @@ bool parse(const std::string& text, int& width, int& height, std::vector<std::ui
     const fs::path actualPng = outputDir / (name + "-actual.png");
     writeIndexedPng(actualPng.string(), copy.data(), width, height, defaultPngPalette());
     failure << "\n  actual picture: " << actualPng.string();
-    if (readable && goldenWidth == width && goldenHeight == height) {
+    if (readable && goldenPlacement == placement) {
         std::vector<std::uint8_t> diff(copy.size());
         for (std::size_t i = 0; i < copy.size(); ++i) {
             diff[i] = copy[i] != expected[i] ? 12 : (expected[i] == 0 ? 0 : 8);
@@ -126,4 +168,27 @@ bool parse(const std::string& text, int& width, int& height, std::vector<std::ui
         failure << "\n  differences:    " << diffPng.string();
     }
     return ::testing::AssertionFailure() << failure.str();
+}
+
+}  // namespace
+
+::testing::AssertionResult MatchesGolden(const std::string& name, const std::uint8_t* pixels, int width, int height)
+{
+    return compare(name, pixels, Placement{width, height});
+}
+
+::testing::AssertionResult MatchesGolden(const std::string& name, const std::uint8_t* pixels, int width, int height,
+                                         const Box& region)
+{
+    if (region.empty() || region.left < 0 || region.top < 0 || region.right >= width || region.bottom >= height) {
+        return ::testing::AssertionFailure() << "the region " << region << " does not lie on the " << width << "x"
+                                             << height << " picture";
+    }
+    std::vector<std::uint8_t> cropped;
+    cropped.reserve(static_cast<std::size_t>(region.width()) * static_cast<std::size_t>(region.height()));
+    for (int y = region.top; y <= region.bottom; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        cropped.insert(cropped.end(), row + region.left, row + region.right + 1);
+    }
+    return compare(name, cropped.data(), Placement{region.width(), region.height(), true, region.left, region.top});
 }

@@ -1,6 +1,7 @@
-// Whole-screen golden pictures, kept small and reviewable as text: a line
-// "WIDTH HEIGHT", then one line of hex digits per row, one digit per pixel
-// (colour numbers 0 to 15).
+// Golden pictures, kept small and reviewable as text: a line "WIDTH HEIGHT",
+// then one line of hex digits per row, one digit per pixel (colour numbers 0
+// to 15). A golden of a region of the screen says where the region lies:
+// "WIDTH HEIGHT at LEFT TOP".
 //
 // A normal run only compares. When a picture differs, the test reports the
 // first differing pixel and writes the actual picture and a difference
@@ -15,5 +16,15 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/box.h"
+
+// The whole picture (width x height colour numbers, row by row) against the
+// golden of that name.
 ::testing::AssertionResult MatchesGolden(const std::string& name, const std::uint8_t* pixels, int width,
                                          int height);
+
+// Only the region of the picture, against a golden of the region alone. For
+// screens where only one part is the point, such as a plate over a plain
+// background; the test checks the rest of the screen in its own way.
+::testing::AssertionResult MatchesGolden(const std::string& name, const std::uint8_t* pixels, int width, int height,
+                                         const Box& region);

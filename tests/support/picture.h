@@ -139,6 +139,29 @@ inline int countOf(const Picture& picture, int colour, const Box& region)
     return found;
 }
 
+// Checks that every pixel outside the region holds the colour: the region
+// is where a drawing may go, the colour what the test painted before it.
+inline ::testing::AssertionResult onlyColourOutside(const Picture& picture, const Box& region, int colour)
+{
+    int wrong = 0;
+    std::ostringstream report;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!region.contains(x, y) && picture.at(x, y) != colour) {
+                if (wrong == 0) {
+                    report << "; the first at (" << x << "," << y << ") is " << int{picture.at(x, y)};
+                }
+                ++wrong;
+            }
+        }
+    }
+    if (wrong == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << wrong << " pixels outside " << region << " are not colour " << colour
+                                         << report.str();
+}
+
 // Compares two pictures and names the first differing pixels.
 inline ::testing::AssertionResult samePicture(const Picture& actual, const Picture& expected)
 {
