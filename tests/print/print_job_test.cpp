@@ -17,6 +17,7 @@
 #include "tests/support/scripted_pc.h"
 #include "settings/printer_config.h"
 #include "tests/support/files.h"
+#include "tests/support/readers.h"
 #include "tests/support/scoped_printer_config.h"
 #include "tests/support/scoped_printer_drivers.h"
 #include "tests/support/scratch_directory.h"
@@ -83,7 +84,7 @@ protected:
 };
 
 // Reads a picture with Python's imaging library into colour numbers of the
-// screen palette; empty when the reader is not there.
+// screen palette; empty when it cannot.
 std::vector<std::uint8_t> readWithPil(const fs::path& picture)
 {
     const fs::path out = picture.string() + ".raw";
@@ -113,10 +114,8 @@ TEST_F(PrintJobTest, APictureHoldsTheScreensPlatePixelForPixel)
     DrawPlate("MO", "SHOW ME", "93", "SEP", "Tagsmith", "Show-Me State");
     const auto expected = screen();
 
+    SKIP_OR_FAIL_WITHOUT(IndependentReader::PythonImaging);
     const auto picture = readWithPil(scratch_.path() / "myfile.pcx");
-    if (picture.empty()) {
-        GTEST_SKIP() << "Python's imaging library is not installed";
-    }
     ASSERT_EQ(picture.size(), 640u * 480u);
     int differing = 0;
     for (int y = 139; y <= 441; ++y) {  // the plate area the renderer clears and draws

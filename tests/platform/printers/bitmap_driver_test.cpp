@@ -20,6 +20,7 @@
 #include "platform/base/video.h"
 #include "tests/support/files.h"
 #include "tests/support/netpbm.h"
+#include "tests/support/readers.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -152,7 +153,7 @@ std::optional<Picture> readPpm(const fs::path& path)
 
 struct Reader {
     const char* name;
-    const char* binary;
+    IndependentReader program;
     const char* command;  // reads x.pcx, writes x.ppm
     // ImageMagick 6 shows a 1-bit PCX with 0 as white whatever the header
     // palette says; the picture must then be the exact negative.
@@ -163,33 +164,19 @@ struct Reader {
 };
 
 const Reader READERS[] = {
-    {"PIL", "/usr/bin/python3",
+    {"PIL", IndependentReader::PythonImaging,
      "/usr/bin/python3 -c \"from PIL import Image; Image.open('x.pcx').convert('RGB').save('x.ppm')\"", false,
      true},
-    {"ImageMagick", "convert", "convert x.pcx -depth 8 ppm:x.ppm", true, false},
-    {"netpbm", "pcxtoppm", "pcxtoppm x.pcx > x.ppm", false, false},
+    {"ImageMagick", IndependentReader::ImageMagick, "convert x.pcx -depth 8 ppm:x.ppm", true, false},
+    {"netpbm", IndependentReader::Netpbm, "pcxtoppm x.pcx > x.ppm", false, false},
 };
-
-bool haveBinary(const std::string& binary)
-{
-    if (binary.front() == '/') {
-        return fs::exists(binary);
-    }
-    return std::system(("command -v " + binary + " > /dev/null 2>&1").c_str()) == 0;
-}
 
 class BitmapReaderTest : public BitmapDriverTest, public ::testing::WithParamInterface<Reader> {};
 
 TEST_P(BitmapReaderTest, ReadsBackThePagePixelForPixel)
 {
     const Reader& reader = GetParam();
-    if (!haveBinary(reader.binary)) {
-        GTEST_SKIP() << reader.binary << " is not installed";
-    }
-    if (std::string(reader.name) == "PIL" &&
-        std::system("/usr/bin/python3 -c 'import PIL' > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "python3-pil is not installed";
-    }
+    SKIP_OR_FAIL_WITHOUT(reader.program);
     struct Case {
         int colors;
         int width;

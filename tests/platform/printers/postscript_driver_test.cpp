@@ -20,6 +20,7 @@
 #include "tests/support/files.h"
 #include "tests/support/scripted_pc.h"
 #include "tests/support/netpbm.h"
+#include "tests/support/readers.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -156,9 +157,7 @@ int expectedGray(bool grayscale, std::uint8_t color)
 
 TEST_F(PostScriptDriverTest, GhostscriptRendersThePageCleanlyAndExactly)
 {
-    if (std::system("command -v gs > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "Ghostscript is not installed";
-    }
+    SKIP_OR_FAIL_WITHOUT(IndependentReader::Ghostscript);
     for (const bool grayscale : {false, true}) {
         for (const bool landscape : {false, true}) {
             SCOPED_TRACE(testing::Message() << (grayscale ? "16 greys" : "2 colours")
@@ -223,9 +222,7 @@ TEST_F(PostScriptDriverTest, GhostscriptRendersThePageCleanlyAndExactly)
 
 TEST_F(PostScriptDriverTest, EscEndsTheDocumentCleanlyWithThePageCutShort)
 {
-    if (std::system("command -v gs > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "Ghostscript is not installed";
-    }
+    SKIP_OR_FAIL_WITHOUT(IndependentReader::Ghostscript);
     // A file holds whole pages only: the page goes to a program that keeps it,
     // and from there where the reader expects it.
     std::ofstream("ports.cfg") << "LPT1: command dd of=LPT1.PRN status=none\n";
