@@ -181,8 +181,8 @@ bool parse(const std::string& text, Placement& placement, std::vector<std::uint8
                                          const Box& region)
 {
     if (region.empty() || region.left < 0 || region.top < 0 || region.right >= width || region.bottom >= height) {
-        return ::testing::AssertionFailure() << "the region " << region << " does not lie on the " << width << "x"
-                                             << height << " picture";
+        return ::testing::AssertionFailure()
+               << "the region " << region << " does not lie on the " << width << "x" << height << " picture";
     }
     std::vector<std::uint8_t> cropped;
     cropped.reserve(static_cast<std::size_t>(region.width()) * static_cast<std::size_t>(region.height()));

@@ -11,10 +11,10 @@
 #include <string>
 
 enum class IndependentReader {
-    Ghostscript,     // gs renders PostScript
-    PythonImaging,   // Python's PIL, run as /usr/bin/python3
-    ImageMagick,     // convert
-    Netpbm,          // pcxtoppm
+    Ghostscript,    // gs renders PostScript
+    PythonImaging,  // Python's PIL, run as /usr/bin/python3
+    ImageMagick,    // convert
+    Netpbm,         // pcxtoppm
 };
 
 inline const char* readerName(IndependentReader reader)
@@ -56,18 +56,17 @@ inline bool readerInstalled(IndependentReader reader)
 inline bool runningInCi()
 {
     const char* value = std::getenv("CI");
-    return value != nullptr && std::string(value) != "" && std::string(value) != "0" &&
-           std::string(value) != "false";
+    return value != nullptr && std::string(value) != "" && std::string(value) != "0" && std::string(value) != "false";
 }
 
 // Ends the current test when the reader is missing: a failure in CI, a skip
 // elsewhere. Use it in the test body, where FAIL and GTEST_SKIP may return.
-#define SKIP_OR_FAIL_WITHOUT(reader)                                                                        \
-    do {                                                                                                    \
-        if (!readerInstalled(reader)) {                                                                     \
-            if (runningInCi()) {                                                                            \
+#define SKIP_OR_FAIL_WITHOUT(reader)                                                                       \
+    do {                                                                                                   \
+        if (!readerInstalled(reader)) {                                                                    \
+            if (runningInCi()) {                                                                           \
                 FAIL() << readerName(reader) << " is not installed; a CI run needs it (scripts/setup.sh)"; \
-            }                                                                                               \
-            GTEST_SKIP() << readerName(reader) << " is not installed";                                      \
-        }                                                                                                   \
+            }                                                                                              \
+            GTEST_SKIP() << readerName(reader) << " is not installed";                                     \
+        }                                                                                                  \
     } while (false)
