@@ -27,6 +27,7 @@
 #include "tests/support/files.h"
 #include "tests/support/netpbm.h"
 #include "tests/support/pcl_reader.h"
+#include "tests/support/readers.h"
 #include "tests/support/scoped_print_palette.h"
 #include "tests/support/scoped_printer_config.h"
 #include "tests/support/scratch_directory.h"
@@ -442,7 +443,7 @@ std::vector<std::uint8_t> referencePage(int printer, int mode, bool landscape, i
 
 TEST_F(CommandRunTest, EveryPrinterModeAndOrientationPrintsThePlatePageExactly)
 {
-    const bool haveGhostscript = std::system("command -v gs > /dev/null 2>&1") == 0;
+    const bool haveGhostscript = readerInstalled(IndependentReader::Ghostscript);
     const ScopedKeepingDrivers keeping;
     for (const PrinterCase& printer : PRINTERS) {
         const int modes = std::max(MODE_COUNT[printer.printer], 1);
@@ -554,9 +555,8 @@ TEST_F(CommandRunTest, EveryPrinterModeAndOrientationPrintsThePlatePageExactly)
             }
         }
     }
-    if (!haveGhostscript) {
-        GTEST_SKIP() << "Ghostscript is not installed: the PostScript pages were printed but not read back";
-    }
+    // The PostScript pages were printed but, without Ghostscript, not read back.
+    SKIP_OR_FAIL_WITHOUT(IndependentReader::Ghostscript);
 }
 
 }  // namespace
