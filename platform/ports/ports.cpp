@@ -397,18 +397,19 @@ private:
         if (pid_ <= 0) {
             return;
         }
-        ::kill(pid_, SIGTERM);
+        ::kill(-pid_, SIGTERM);
         const Clock::time_point asked = Clock::now();
         int status = 0;
         while (::waitpid(pid_, &status, WNOHANG) == 0) {
             if (Clock::now() - asked >= std::chrono::milliseconds(STOP_GRACE_MS)) {
-                ::kill(pid_, SIGKILL);
+                ::kill(-pid_, SIGKILL);
                 while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
                 }
                 break;
             }
             ::poll(nullptr, 0, 10);
         }
+        ::kill(-pid_, SIGKILL);  // whatever of its group outlived it
         pid_ = -1;
     }
 
@@ -442,6 +443,9 @@ std::unique_ptr<OutputSink> openCommand(const std::vector<std::string>& words)
     }
     const pid_t pid = fork();
     if (pid == 0) {
+        // A process group of its own, so that stopping the command stops
+        // whatever it started too (a script's own programs, a spooler's).
+        setpgid(0, 0);
         if (dup2(dataPipe[0], STDIN_FILENO) >= 0) {
             execvp(argv[0], argv.data());
         }
@@ -451,6 +455,9 @@ std::unique_ptr<OutputSink> openCommand(const std::vector<std::string>& words)
     }
     ::close(dataPipe[0]);
     ::close(execPipe[1]);
+    if (pid > 0) {
+        setpgid(pid, pid);  // also here: whichever runs first makes the group
+    }
     if (pid < 0) {
         ::close(dataPipe[1]);
         ::close(execPipe[0]);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -236,11 +238,28 @@ TEST_F(PortsTest, ADestinationThatTakesNothingEndsThePage)
     }
 }
 
+// Whether a process is gone (or only waits to be reaped) within a generous
+// time: a process that was killed may take a moment on a busy machine.
+bool processEnds(int pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string stat = readText("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t end = stat.rfind(')');
+        if (stat.empty() || (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z')) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // Esc while the destination takes nothing, or while a command takes its time
 // to end after its input: the page is aborted at once and the command stopped.
 TEST_F(PortsTest, EscStopsAWaitAndTheCommand)
 {
-    writeScript("slow-to-end", "cat >/dev/null\nsleep 100\n");
+    // The script's own sleep must be stopped with it.
+    writeScript("slow-to-end", "cat >/dev/null\nsleep 100 &\necho $! >sleep.pid\nwait\n");
     const std::string page(4 << 20, 'x');
     struct Case {
         const char* config;
@@ -261,6 +280,9 @@ TEST_F(PortsTest, EscStopsAWaitAndTheCommand)
         EXPECT_EQ(result.outcome, ports::PageOutcome::Aborted);
         EXPECT_EQ(result.error, ports::SinkError::None);
     }
+    const std::string sleepPid = readText("sleep.pid");
+    ASSERT_FALSE(sleepPid.empty());
+    EXPECT_TRUE(processEnds(std::stoi(sleepPid))) << "the script's sleep outlived it";
 }
 
 TEST_F(PortsTest, AbortIsEscOnlyAndOtherKeysAreDropped)
