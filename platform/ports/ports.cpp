@@ -118,30 +118,43 @@ int stallLimit = DEFAULT_STALL_LIMIT_MS;
 
 using Clock = std::chrono::steady_clock;
 
-enum class Wait { Ready, Aborted, Stalled };
+enum class Wait { Ready, Aborted, TimedOut };
 
-bool stalledSince(Clock::time_point lastProgress)
+// The moment a destination that has taken nothing since lastProgress counts
+// as not responding.
+Clock::time_point stallDeadline(Clock::time_point lastProgress)
 {
-    return Clock::now() - lastProgress >= std::chrono::milliseconds(stallLimit);
+    return lastProgress + std::chrono::milliseconds(stallLimit);
 }
 
-// Waits until fd takes bytes, the user presses Esc or the destination has
-// taken nothing since lastProgress for the stall limit.
-Wait waitWritable(int fd, Clock::time_point lastProgress)
+// Every wait for a destination: ready(sliceMs) looks once, sleeping up to
+// sliceMs while it looks, until it says the wait is over; between looks the
+// keyboard is read for Esc, and a deadline, when there is one, ends the wait.
+template <typename Ready>
+Wait waitUntil(Ready ready, std::optional<Clock::time_point> deadline)
 {
     for (;;) {
-        pollfd entry{fd, POLLOUT, 0};
-        const int ready = ::poll(&entry, 1, WAIT_SLICE_MS);
-        if (ready > 0) {
-            return Wait::Ready;  // writable, or an error the next write reports
+        if (ready(WAIT_SLICE_MS)) {
+            return Wait::Ready;
         }
         if (abortRequested()) {
             return Wait::Aborted;
         }
-        if (stalledSince(lastProgress)) {
-            return Wait::Stalled;
+        if (deadline && Clock::now() >= *deadline) {
+            return Wait::TimedOut;
         }
     }
+}
+
+// Waits until fd takes bytes (or has an error the next write reports).
+Wait waitWritable(int fd, Clock::time_point lastProgress)
+{
+    return waitUntil(
+        [fd](int sliceMs) {
+            pollfd entry{fd, POLLOUT, 0};
+            return ::poll(&entry, 1, sliceMs) > 0;
+        },
+        stallDeadline(lastProgress));
 }
 
 SinkError errorFromErrno(int errorNumber, SinkError otherwise)
@@ -264,7 +277,7 @@ protected:
             switch (waitWritable(fd_, lastProgress)) {
             case Wait::Ready: break;
             case Wait::Aborted: stopByUser(); return false;
-            case Wait::Stalled: fail(SinkError::NotResponding); return false;
+            case Wait::TimedOut: fail(SinkError::NotResponding); return false;
             }
         }
         return true;
@@ -290,28 +303,22 @@ public:
     // reader, a port with nothing behind it).
     explicit DeviceSink(const std::string& path) : StreamSink(baseName(path), SinkError::WriteFailed)
     {
-        const Clock::time_point start = Clock::now();
-        for (;;) {
+        const auto opened = [&](int sliceMs) {
             fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            if (fd_ >= 0) {
-                return;
+            if (fd_ >= 0 || (errno != ENXIO && errno != EINTR)) {
+                return true;  // open, or refused for good
             }
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno != ENXIO) {
+            ::poll(nullptr, 0, sliceMs);
+            return false;
+        };
+        switch (waitUntil(opened, stallDeadline(Clock::now()))) {
+        case Wait::Ready:
+            if (fd_ < 0) {
                 fail(SinkError::OpenFailed);
-                return;
             }
-            ::poll(nullptr, 0, WAIT_SLICE_MS);
-            if (abortRequested()) {
-                stopByUser();
-                return;
-            }
-            if (stalledSince(start)) {
-                fail(SinkError::NotResponding);
-                return;
-            }
+            break;
+        case Wait::Aborted: stopByUser(); break;
+        case Wait::TimedOut: fail(SinkError::NotResponding); break;
         }
     }
     ~DeviceSink() override { abandon(); }
@@ -361,30 +368,26 @@ protected:
         // The program may take its time after its input ends (a spooler
         // handing the job on); the window stays up and Esc stops it. After
         // an Esc that already stopped the page it gets a moment, no more.
-        const Clock::time_point inputClosed = Clock::now();
-        for (;;) {
-            int status = 0;
-            const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-            if (ended == pid_) {
-                pid_ = -1;
-                if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && !aborted()) {
-                    fail(SinkError::CommandFailed);
-                }
-                return;
+        int status = 0;
+        pid_t ended = 0;
+        const auto exited = [&](int sliceMs) {
+            ended = ::waitpid(pid_, &status, WNOHANG);
+            if (ended == pid_ || (ended < 0 && errno != EINTR)) {
+                return true;
             }
-            if (ended < 0 && errno != EINTR) {
-                pid_ = -1;
-                fail(SinkError::CommandFailed);
-                return;
-            }
-            ::poll(nullptr, 0, WAIT_SLICE_MS);
-            const bool givenUp =
-                aborted() && Clock::now() - inputClosed >= std::chrono::milliseconds(STOP_GRACE_MS);
-            if (givenUp || abortRequested()) {
-                stopByUser();
-                stop();
-                return;
-            }
+            ::poll(nullptr, 0, sliceMs);
+            return false;
+        };
+        const std::optional<Clock::time_point> givenUpAt =
+            aborted() ? std::optional(Clock::now() + std::chrono::milliseconds(STOP_GRACE_MS)) : std::nullopt;
+        if (waitUntil(exited, givenUpAt) != Wait::Ready) {
+            stopByUser();
+            stop();
+            return;
+        }
+        pid_ = -1;
+        if (ended < 0 || (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && !aborted())) {
+            fail(SinkError::CommandFailed);
         }
     }
 
