@@ -17,6 +17,7 @@
 #include "print/print_job.h"
 #include "print/printer_exchange.h"
 #include "settings/printer_config.h"
+#include "shell/main_screen.h"
 
 #ifndef TAGSMITH_VERSION
 #error "the build names the version (TAGSMITH_VERSION)"
@@ -52,63 +53,25 @@ struct TextOption {
     std::string_view name;
     PlateText text;
     const char* label;  // as the main screen labels the field
-    std::size_t capacity;
-    bool upperCase;
+    PlateFieldRule rule;
 };
 
-// The main screen's fields, in its focus order.
+// The main screen's fields, in its focus order, with its own rules.
 constexpr std::array<TextOption, PLATE_TEXT_COUNT> TEXT_OPTIONS = {{
-    {"--state", PlateText::State, "State", 2, true},
-    {"--licence", PlateText::Licence, "Licence", 10, true},
-    {"--year", PlateText::Year, "Year", 4, true},
-    {"--month", PlateText::Month, "Month", 3, true},
-    {"--top", PlateText::TopFrame, "Top Frame", 20, false},
-    {"--bottom", PlateText::BottomFrame, "Bottom Frame", 20, false},
+    {"--state", PlateText::State, "State", PLATE_FIELD_RULES[0]},
+    {"--licence", PlateText::Licence, "Licence", PLATE_FIELD_RULES[1]},
+    {"--year", PlateText::Year, "Year", PLATE_FIELD_RULES[2]},
+    {"--month", PlateText::Month, "Month", PLATE_FIELD_RULES[3]},
+    {"--top", PlateText::TopFrame, "Top Frame", PLATE_FIELD_RULES[4]},
+    {"--bottom", PlateText::BottomFrame, "Bottom Frame", PLATE_FIELD_RULES[5]},
 }};
-
-// The next code point of UTF-8 text, or nothing for a malformed sequence.
-std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(at);
-    int length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (at + static_cast<std::size_t>(length) > text.size()) {
-        return std::nullopt;
-    }
-    for (int i = 1; i < length; ++i) {
-        const std::uint8_t next = byte(at + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    at += static_cast<std::size_t>(length);
-    return code;
-}
 
 // The text as the field would hold it after typing it, or an error.
 std::optional<std::string> fieldText(const TextOption& option, std::string_view typed, std::string& error)
 {
     std::string text;
     for (std::size_t at = 0; at < typed.size();) {
-        const std::optional<char32_t> character = nextCodePoint(typed, at);
+        const std::optional<char32_t> character = pc::nextUtf8CodePoint(typed, at);
         const std::optional<std::uint8_t> code = character ? pc::cp437FromUnicode(*character) : std::nullopt;
         if (!code) {
             error = std::string(option.label) + " \"" + std::string(typed) +
@@ -117,14 +80,15 @@ std::optional<std::string> fieldText(const TextOption& option, std::string_view 
         }
         char c = static_cast<char>(*code);
         // Only a to z, as the field turns them; accented letters stay as typed.
-        if (option.upperCase && c >= 'a' && c <= 'z') {
+        if (option.rule.upperCase && c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         }
         text += c;
     }
-    if (text.size() > option.capacity) {
+    const auto capacity = static_cast<std::size_t>(option.rule.chars);
+    if (text.size() > capacity) {
         error = std::string(option.label) + " \"" + std::string(typed) + "\" is longer than its " +
-                std::to_string(option.capacity) + " characters";
+                std::to_string(capacity) + " characters";
         return std::nullopt;
     }
     return text;

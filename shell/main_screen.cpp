@@ -27,19 +27,18 @@ struct FieldLayout {
     const char* label;
     int labelX, labelY;  // left and top of the label
     int fieldX, fieldY;  // left end and vertical centre of the text
-    int chars;
-    int upperCase;
 };
 
 // In focus order: state, license, year, month, top frame, bottom frame.
 constexpr std::array<FieldLayout, 6> FIELDS = {{
-    {"State:", 170, 21, 240, 26, 2, 1},
-    {"License:", 170, 46, 240, 54, 10, 1},
-    {"Year:", 350, 21, 420, 26, 4, 1},
-    {"Month:", 350, 46, 420, 54, 3, 1},
-    {"Top Frame:", 170, 71, 265, 82, 20, 0},
-    {"Bot. Frame:", 170, 100, 265, 110, 20, 0},
+    {"State:", 170, 21, 240, 26},
+    {"License:", 170, 46, 240, 54},
+    {"Year:", 350, 21, 420, 26},
+    {"Month:", 350, 46, 420, 54},
+    {"Top Frame:", 170, 71, 265, 82},
+    {"Bot. Frame:", 170, 100, 265, 110},
 }};
+static_assert(FIELDS.size() == PLATE_FIELD_RULES.size());
 constexpr int FIELD_COUNT = static_cast<int>(FIELDS.size());
 
 // What ends the input step in the fields: a button's action, or SHOW PLATE
@@ -120,7 +119,8 @@ void MainScreen::Init()
     // Every field is 8 pixels wide per character.
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     for (std::size_t i = 0; i < FIELDS.size(); ++i) {
-        fields[i].Init(FIELDS[i].fieldX, FIELDS[i].fieldY, FIELDS[i].chars, FIELDS[i].upperCase);
+        fields[i].Init(FIELDS[i].fieldX, FIELDS[i].fieldY, PLATE_FIELD_RULES[i].chars,
+                       PLATE_FIELD_RULES[i].upperCase ? 1 : 0);
     }
 }
 
