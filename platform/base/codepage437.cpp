@@ -80,4 +80,39 @@ char32_t unicodeFromCp437(std::uint8_t code)
     return code >= 0x80 ? UPPER_HALF[code - 0x80] : 0;
 }
 
+std::optional<char32_t> nextUtf8CodePoint(std::string_view text, std::size_t& at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(at++);
+    int following = 0;
+    char32_t code = 0;
+    if (lead < 0x80) {
+        return lead;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        following = 1;
+        code = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        following = 2;
+        code = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        following = 3;
+        code = lead & 0x07u;
+    } else {
+        return std::nullopt;
+    }
+    if (at + static_cast<std::size_t>(following) > text.size()) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < following; ++i) {
+        const std::uint8_t next = byte(at + static_cast<std::size_t>(i));
+        if ((next & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    at += static_cast<std::size_t>(following);
+    return code;
+}
+
 }  // namespace pc

@@ -2,8 +2,10 @@
 // becomes the code the keyboard services hand to the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace pc {
 
@@ -17,5 +19,10 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t character);
 // The Unicode code point of a code page 437 code from 20h up (the inverse of
 // cp437FromUnicode); 0 for the codes a keyboard cannot type.
 char32_t unicodeFromCp437(std::uint8_t code);
+
+// Reads the code point of UTF-8 text that starts at `at` and moves `at` past
+// it. A malformed sequence answers nothing and moves `at` on by its first
+// byte only, so that a reader that skips it resumes at the next byte.
+std::optional<char32_t> nextUtf8CodePoint(std::string_view text, std::size_t& at);
 
 }  // namespace pc

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/base/codepage437.h"
 #include "platform/host/letterbox.h"
 #include "platform/base/video.h"
 
@@ -112,35 +114,10 @@ std::optional<Key> letterOrDigitKey(const SDL_Keysym& keysym)
 // skipped.
 void typeUtf8(const char* text, InputSink& input)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    while (*bytes != 0) {
-        const unsigned char lead = *bytes++;
-        int following = 0;
-        char32_t codePoint = 0;
-        if (lead < 0x80) {
-            codePoint = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            codePoint = lead & 0x1Fu;
-            following = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            codePoint = lead & 0x0Fu;
-            following = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            codePoint = lead & 0x07u;
-            following = 3;
-        } else {
-            continue;
-        }
-        bool valid = true;
-        for (int i = 0; i < following; ++i) {
-            if ((*bytes & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            codePoint = (codePoint << 6) | (*bytes++ & 0x3Fu);
-        }
-        if (valid) {
-            input.textTyped(codePoint);
+    const std::string_view bytes(text);
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (const std::optional<char32_t> codePoint = pc::nextUtf8CodePoint(bytes, at)) {
+            input.textTyped(*codePoint);
         }
     }
 }
