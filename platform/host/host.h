@@ -92,9 +92,11 @@ public:
     // events, handing them to input; presents the adapter's picture with the
     // cursor over it when either changed (at most once per display refresh),
     // showing the window while the adapter is in graphics mode and hiding it
-    // in text mode; sleeps briefly when nothing new arrived, so that busy
-    // polling costs almost no CPU.
-    virtual void poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor) = 0;
+    // in text mode. When nothing was pending and waitMs is above 0, it then
+    // waits up to waitMs for the next event (or for a frame the refresh
+    // interval held back) and hands that on too; with waitMs 0 it never waits,
+    // so that a program polling between pieces of work goes at full speed.
+    virtual void poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor, int waitMs) = 0;
 
     // Milliseconds of a monotonic clock (virtual in the scripted host).
     virtual std::uint64_t nowMs() = 0;

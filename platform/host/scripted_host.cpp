@@ -122,15 +122,35 @@ ScriptedHost& ScriptedHost::closeWindow()
 // ---------------------------------------------------------------------------
 // The host
 
-void ScriptedHost::poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor)
+void ScriptedHost::poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor, int waitMs)
 {
     ++polls_;
     clockMs_ += POLL_STEP_MS;
     checkIdle();
 
+    const bool eventsHandled = deliverDueEvents(input);
+    const bool framePresented = presentIfChanged(video, cursor);
+    if (eventsHandled || framePresented || waitMs <= 0) {
+        return;
+    }
+    // Waiting moves the clock to the next scripted event or by waitMs,
+    // whichever comes first.
+    std::uint64_t wakeMs = clockMs_ + static_cast<std::uint64_t>(waitMs);
+    if (!script_.empty()) {
+        wakeMs = std::min(wakeMs, script_.begin()->first);
+    }
+    waitedMs_ += wakeMs - clockMs_;
+    clockMs_ = wakeMs;
+    deliverDueEvents(input);
+}
+
+bool ScriptedHost::deliverDueEvents(InputSink& input)
+{
+    bool any = false;
     while (!script_.empty() && script_.begin()->first <= clockMs_) {
         const Event event = script_.begin()->second;
         script_.erase(script_.begin());
+        any = true;
         switch (event.kind) {
         case Event::Kind::Key: input.keyPressed(event.key, event.modifiers); break;
         case Event::Kind::Text: input.textTyped(event.character); break;
@@ -143,19 +163,25 @@ void ScriptedHost::poll(InputSink& input, VideoAdapter& video, const CursorOverl
         case Event::Kind::Close: input.quitRequested(); break;
         }
     }
+    return any;
+}
 
+bool ScriptedHost::presentIfChanged(VideoAdapter& video, const CursorOverlay& cursor)
+{
     windowShown_ = video.inGraphicsMode();
-    if (windowShown_ && (video.dirty || presentedFrame_.empty() || !(cursor == presentedCursor_))) {
-        presentedFrame_.assign(video.frame(), video.frame() + VideoAdapter::WIDTH_PX * VideoAdapter::HEIGHT_PX);
-        presentedCursor_ = cursor;
-        presentedPicture_ = presentedFrame_;
-        composeCursor(presentedPicture_.data(), cursor);
-        video.dirty = false;
-        ++framesPresented_;
-        if (keepAllFrames_) {
-            allFrames_.push_back(presentedFrame_);
-        }
+    if (!windowShown_ || !(video.dirty || presentedFrame_.empty() || !(cursor == presentedCursor_))) {
+        return false;
     }
+    presentedFrame_.assign(video.frame(), video.frame() + VideoAdapter::WIDTH_PX * VideoAdapter::HEIGHT_PX);
+    presentedCursor_ = cursor;
+    presentedPicture_ = presentedFrame_;
+    composeCursor(presentedPicture_.data(), cursor);
+    video.dirty = false;
+    ++framesPresented_;
+    if (keepAllFrames_) {
+        allFrames_.push_back(presentedFrame_);
+    }
+    return true;
 }
 
 void ScriptedHost::checkIdle()

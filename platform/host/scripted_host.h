@@ -1,6 +1,7 @@
 // The scripted host: the machine under every screen test, and a headless way
 // to run the program. Its clock is virtual: it moves POLL_STEP_MS on every
-// poll and the whole length of every sleep, so busy loops, delays and the
+// poll, the whole length of every sleep and of every wait in a poll (cut
+// short by the next scripted event), so busy loops, delays and the
 // caret's blink run in a moment and always alike. Input comes from a script
 // of events at virtual times; every presented frame, tone and bell is recorded.
 //
@@ -85,6 +86,9 @@ public:
     // --- What happened
 
     std::uint64_t polls() const { return polls_; }
+    // Virtual time spent waiting in polls for the next event: time the
+    // program had nothing to do.
+    std::uint64_t waitedMs() const { return waitedMs_; }
     std::uint64_t framesPresented() const { return framesPresented_; }
     // Whether the window shows, as the last poll left it: in graphics mode.
     bool windowShown() const { return windowShown_; }
@@ -113,7 +117,7 @@ public:
     const std::vector<Point>& pointerWarps() const { return pointerWarps_; }
 
     // --- Host
-    void poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor) override;
+    void poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor, int waitMs) override;
     std::uint64_t nowMs() override { return clockMs_; }
     void sleepMs(int durationMs) override;
     void startTone(int frequencyHz) override;
@@ -140,6 +144,8 @@ private:
         idlePolls_ = 0;
     }
     void checkIdle();
+    bool deliverDueEvents(InputSink& input);
+    bool presentIfChanged(VideoAdapter& video, const CursorOverlay& cursor);
 
     bool hasPointer_ = true;
     bool windowFocused_ = true;
@@ -153,6 +159,7 @@ private:
     std::multimap<std::uint64_t, Event> script_;
 
     std::uint64_t polls_ = 0;
+    std::uint64_t waitedMs_ = 0;
     std::uint64_t framesPresented_ = 0;
     bool windowShown_ = false;
     std::vector<std::uint8_t> presentedFrame_;

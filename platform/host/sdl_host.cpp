@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <glob.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
@@ -127,6 +128,16 @@ using AlsaErrorHandler = void (*)(const char* file, int line, const char* functi
 
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
+// A GPU shows as a DRM render node; a virtual display or a machine without
+// graphics hardware has none.
+bool hasGpu()
+{
+    glob_t nodes{};
+    const bool found = glob("/dev/dri/renderD*", 0, nullptr, &nodes) == 0 && nodes.gl_pathc > 0;
+    globfree(&nodes);
+    return found;
+}
+
 unsigned buttonBit(Uint8 sdlButton)
 {
     switch (sdlButton) {
@@ -189,6 +200,15 @@ struct SdlHost::Impl {
         SDL_SetWindowMinimumSize(window, WIDTH / 4, HEIGHT / 4);
         // No vsync: a present must never block the program's polling; frames
         // are paced by the refresh interval below instead.
+        if (!hasGpu()) {
+            // Without a GPU, SDL's first choice is OpenGL emulated on the CPU,
+            // which takes a compiler library, two threads and 100 MB to start;
+            // scaling one 640 x 480 picture into the window's own framebuffer
+            // is quicker to start and as quick to draw. A renderer named in
+            // SDL_RENDER_DRIVER still wins.
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (renderer == nullptr) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -473,6 +493,66 @@ struct SdlHost::Impl {
         }
     }
 
+    // Hands every pending event on; answers whether there was any.
+    bool handlePendingEvents(InputSink& input)
+    {
+        bool any = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            handle(event, input);
+            any = true;
+        }
+        return any;
+    }
+
+    // The window shows while the adapter is in graphics mode.
+    void followVideoMode(const VideoAdapter& video)
+    {
+        const bool graphics = video.inGraphicsMode();
+        if (graphics == shown) {
+            return;
+        }
+        shown = graphics;
+        if (graphics) {
+            SDL_ShowWindow(window);
+            SDL_RaiseWindow(window);
+            needsPresent = true;
+        } else {
+            SDL_HideWindow(window);
+        }
+    }
+
+    bool frameChanged(const VideoAdapter& video, const CursorOverlay& cursor) const
+    {
+        return shown && (video.dirty || needsPresent || !(cursor == presentedCursor));
+    }
+
+    // Presents a changed frame unless one was presented less than a display
+    // refresh ago; answers whether it presented.
+    bool presentIfDue(VideoAdapter& video, const CursorOverlay& cursor)
+    {
+        if (!frameChanged(video, cursor) || heldFrameDueInMs(video, cursor).value_or(0) > 0) {
+            return false;
+        }
+        present(video, cursor);
+        lastPresentMs = SDL_GetTicks64();
+        presentedCursor = cursor;
+        needsPresent = false;
+        video.dirty = false;
+        return true;
+    }
+
+    // For a changed frame, how long until the refresh interval lets it be
+    // presented (0: now); nothing when the frame has not changed.
+    std::optional<Uint64> heldFrameDueInMs(const VideoAdapter& video, const CursorOverlay& cursor) const
+    {
+        if (!frameChanged(video, cursor)) {
+            return std::nullopt;
+        }
+        const Uint64 sinceMs = SDL_GetTicks64() - lastPresentMs;
+        return sinceMs >= refreshMs ? 0 : refreshMs - sinceMs;
+    }
+
     // The system pointer shows where the driver's cursor cannot follow the
     // real one: beyond its ranges and off the picture.
     void showSystemPointer(const CursorOverlay& cursor)
@@ -503,46 +583,30 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string* error)
     }
 }
 
-void SdlHost::poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor)
+void SdlHost::poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor, int waitMs)
 {
     Impl& impl = *impl_;
-    bool somethingNew = false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        impl.handle(event, input);
-        somethingNew = true;
-    }
+    const bool eventsHandled = impl.handlePendingEvents(input);
     impl.showSystemPointer(cursor);
-
-    const bool graphics = video.inGraphicsMode();
-    if (graphics != impl.shown) {
-        impl.shown = graphics;
-        if (graphics) {
-            SDL_ShowWindow(impl.window);
-            SDL_RaiseWindow(impl.window);
-            impl.needsPresent = true;
-        } else {
-            SDL_HideWindow(impl.window);
-        }
+    impl.followVideoMode(video);
+    const bool framePresented = impl.presentIfDue(video, cursor);
+    if (eventsHandled || framePresented || waitMs <= 0) {
+        return;
     }
 
-    if (impl.shown && (video.dirty || impl.needsPresent || !(cursor == impl.presentedCursor))) {
-        somethingNew = true;
-        // At most one frame a display refresh; a change inside the interval
-        // waits for a later poll.
-        const Uint64 nowTicks = SDL_GetTicks64();
-        if (nowTicks - impl.lastPresentMs >= impl.refreshMs) {
-            impl.present(video, cursor);
-            impl.lastPresentMs = nowTicks;
-            impl.presentedCursor = cursor;
-            impl.needsPresent = false;
-            video.dirty = false;
-        }
+    // Nothing happened and the program has nothing to do until the next
+    // event or waitMs: block until one of them, or until a frame held back by
+    // the refresh interval is due.
+    int timeoutMs = waitMs;
+    if (const std::optional<Uint64> dueInMs = impl.heldFrameDueInMs(video, cursor)) {
+        timeoutMs = static_cast<int>(std::min<Uint64>(*dueInMs, static_cast<Uint64>(timeoutMs)));
     }
-
-    if (!somethingNew) {
-        SDL_Delay(2);
+    SDL_Event event;
+    if (timeoutMs > 0 && SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+        impl.handle(event, input);
+        impl.handlePendingEvents(input);
     }
+    impl.presentIfDue(video, cursor);
 }
 
 std::uint64_t SdlHost::nowMs()

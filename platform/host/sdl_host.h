@@ -28,7 +28,7 @@ public:
     // instead of throwing.
     static std::unique_ptr<SdlHost> open(std::string* error = nullptr);
 
-    void poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor) override;
+    void poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor, int waitMs) override;
     std::uint64_t nowMs() override;
     void sleepMs(int durationMs) override;
     void startTone(int frequencyHz) override;

@@ -32,6 +32,15 @@ constexpr std::uint64_t MIN_PRESS_MS = 100;
 // waits.
 constexpr int DELAY_SLICE_MS = 10;
 
+// Polls in a row that found no input, nothing newly drawn and the cursor
+// unchanged, after which the program is taken to be waiting for something to
+// happen: the next such poll lets the host wait for input.
+constexpr int QUIET_POLLS_BEFORE_WAITING = 2;
+
+// The BIOS clock: 1193182 / 65536 ticks a second.
+constexpr std::uint64_t TICK_NUMERATOR = 1193182;
+constexpr std::uint64_t TICK_DENOMINATOR = 65536ull * 1000ull;  // per millisecond
+
 // The driver's own arrow, drawn from its hot spot at the tip: 'X' black
 // outline, 'o' white, '.' the picture shows through.
 constexpr const char* DEFAULT_ARROW[16] = {
@@ -168,7 +177,10 @@ int toSigned(std::uint16_t value)
 // millisecond a poll and the whole length of a sleep, no input, no pointer.
 class HeadlessHost final : public host::Host {
 public:
-    void poll(host::InputSink&, VideoAdapter&, const host::CursorOverlay&) override { ++clockMs_; }
+    void poll(host::InputSink&, VideoAdapter&, const host::CursorOverlay&, int waitMs) override
+    {
+        clockMs_ += 1 + static_cast<std::uint64_t>(std::max(waitMs, 0));
+    }
     std::uint64_t nowMs() override { return clockMs_; }
     void sleepMs(int durationMs) override { clockMs_ += static_cast<std::uint64_t>(std::max(durationMs, 0)); }
     void startTone(int) override {}
@@ -226,15 +238,63 @@ struct Machine::State final : host::InputSink {
     std::optional<std::pair<int, int>> pointer;
     host::CursorOverlay cursor;  // hot spot and masks; the rest set before each poll
 
+    // What the last poll saw, to tell a spinning program from a working one.
+    int quietPolls = 0;
+    bool inputArrived = false;
+    bool frameHeldAfterLastPoll = false;  // drawn, but not yet presented
+    host::CursorOverlay cursorAtLastPoll;
+
     std::map<std::type_index, std::shared_ptr<void>> slots;  // Machine::slot
 
-    void poll()
+    // How a poll may pass the time when the program has nothing to do.
+    enum class Wait {
+        Never,         // the program may be working between polls (printing, delay, clock and mouse reads)
+        WhenSpinning,  // the program asks the keyboard, perhaps until something happens
+    };
+
+    // Polls the host. A program that has polled QUIET_POLLS_BEFORE_WAITING
+    // times in a row with nothing happening, and has read every key and
+    // click, is spinning in a waiting loop; then the host waits for the next
+    // input, but never past the moment the
+    // program could see the time change (the next BIOS tick, or the end of a
+    // held press), so that waiting costs no CPU and changes nothing the
+    // program sees.
+    void poll(Wait wait)
     {
         cursor.visible = host.hasPointer() && showCounter == 0;
         cursor.pointerInRange = pointerInRange();
         cursor.x = x;
         cursor.y = y;
-        host.poll(*this, video, cursor);
+        const bool drewSinceLastPoll = video.dirty && !frameHeldAfterLastPoll;
+        quietPolls = drewSinceLastPoll || !(cursor == cursorAtLastPoll) ? 0 : quietPolls + 1;
+        const bool inputUnread = keyCount > 0 || pendingScanCode.has_value() || unreadPresses != 0;
+        const int waitMs = wait == Wait::WhenSpinning && quietPolls > QUIET_POLLS_BEFORE_WAITING && !inputUnread
+                               ? msUntilTimeMayShow()
+                               : 0;
+        inputArrived = false;
+        host.poll(*this, video, cursor, waitMs);
+        if (inputArrived) {
+            quietPolls = 0;
+        }
+        frameHeldAfterLastPoll = video.dirty;
+        cursorAtLastPoll = cursor;
+    }
+
+    // Milliseconds until the program could see time pass: the next BIOS
+    // tick, or sooner the end of a press the driver still shows.
+    int msUntilTimeMayShow() const
+    {
+        const std::uint64_t nowMs = host.nowMs();
+        const std::uint64_t elapsedMs = nowMs - startMs;
+        const std::uint64_t nextTick = elapsedMs * TICK_NUMERATOR / TICK_DENOMINATOR + 1;
+        const std::uint64_t nextTickMs = (nextTick * TICK_DENOMINATOR + TICK_NUMERATOR - 1) / TICK_NUMERATOR;
+        std::uint64_t waitMs = nextTickMs - elapsedMs;
+        for (const std::optional<std::uint64_t>& firstReadMs : pressFirstReadMs) {
+            if (firstReadMs && nowMs - *firstReadMs < MIN_PRESS_MS) {
+                waitMs = std::min(waitMs, *firstReadMs + MIN_PRESS_MS - nowMs);
+            }
+        }
+        return static_cast<int>(std::max<std::uint64_t>(waitMs, 1));
     }
 
     // Until the host has said where the real pointer is, the cursor stands
@@ -318,6 +378,7 @@ struct Machine::State final : host::InputSink {
 
     void keyPressed(host::Key key, host::Modifiers modifiers) override
     {
+        inputArrived = true;
         const BufferedKey stored = biosKey(key, modifiers);
         if (!(stored == NO_KEY)) {
             pushKey(stored);
@@ -326,6 +387,7 @@ struct Machine::State final : host::InputSink {
 
     void textTyped(char32_t character) override
     {
+        inputArrived = true;
         if (const auto code = cp437FromUnicode(character)) {
             pushKey({*code, 0});
         }
@@ -333,6 +395,7 @@ struct Machine::State final : host::InputSink {
 
     void pointerMoved(int pointerX, int pointerY) override
     {
+        inputArrived = true;
         if (!host.hasPointer()) {
             return;
         }
@@ -343,6 +406,7 @@ struct Machine::State final : host::InputSink {
 
     void buttonsChanged(unsigned held) override
     {
+        inputArrived = true;
         if (!host.hasPointer()) {
             return;
         }
@@ -350,7 +414,11 @@ struct Machine::State final : host::InputSink {
         buttons = held & 3u;
     }
 
-    void quitRequested() override { quit = true; }
+    void quitRequested() override
+    {
+        inputArrived = true;
+        quit = true;
+    }
 };
 
 Machine::Machine(host::Host& host) : state_(std::make_unique<State>(host)) {}
@@ -397,7 +465,14 @@ bool quitRequested()
 bool keyWaiting()
 {
     Machine::State& state = machine().state();
-    state.poll();
+    state.poll(Machine::State::Wait::WhenSpinning);
+    return state.pendingScanCode.has_value() || state.keyCount > 0;
+}
+
+bool keyWaitingBetweenWork()
+{
+    Machine::State& state = machine().state();
+    state.poll(Machine::State::Wait::Never);
     return state.pendingScanCode.has_value() || state.keyCount > 0;
 }
 
@@ -405,7 +480,7 @@ int readKey()
 {
     Machine::State& state = machine().state();
     for (;;) {
-        state.poll();
+        state.poll(Machine::State::Wait::WhenSpinning);
         if (state.pendingScanCode) {
             const int scanCode = *state.pendingScanCode;
             state.pendingScanCode.reset();
@@ -430,7 +505,7 @@ int readKey()
 std::uint32_t biosTicks()
 {
     Machine::State& state = machine().state();
-    state.poll();
+    state.poll(Machine::State::Wait::Never);
     const std::uint64_t elapsedMs = state.host.nowMs() - state.startMs;
     return static_cast<std::uint32_t>(elapsedMs * 1193182u / (65536u * 1000u));
 }
@@ -440,7 +515,7 @@ void delay(int durationMs)
     Machine::State& state = machine().state();
     const std::uint64_t endMs = state.host.nowMs() + static_cast<std::uint64_t>(std::max(durationMs, 0));
     for (;;) {
-        state.poll();
+        state.poll(Machine::State::Wait::Never);
         if (state.quit) {
             return;
         }
@@ -508,7 +583,10 @@ bool isCdRomDrive(int drive)
 void mouseInterrupt(MouseRegisters& registers, const std::uint16_t* masks)
 {
     Machine::State& state = machine().state();
-    state.poll();
+    // A program reads the mouse many times over while it works out one
+    // click (which field, which button is under it), so a mouse call never
+    // waits: waiting is for the keyboard.
+    state.poll(Machine::State::Wait::Never);
     if (!state.host.hasPointer()) {
         // No driver: the registers come back as they went in, so a reset
         // (ax = 0) answers 0, "absent".
@@ -530,6 +608,7 @@ void mouseInterrupt(MouseRegisters& registers, const std::uint16_t* masks)
         break;
     case 3:
         registers.bx = static_cast<std::uint16_t>(state.readButtons());
+
         registers.cx = static_cast<std::uint16_t>(state.x);
         registers.dx = static_cast<std::uint16_t>(state.y);
         break;

@@ -95,7 +95,12 @@ bool quitRequested();
 // on. Both poll the host.
 
 // True when a character is waiting (the first of an extended key's two counts).
+// A program that keeps asking while nothing happens is waiting for input, and
+// the host may then wait for it rather than spin.
 bool keyWaiting();
+// keyWaiting for a program that polls between pieces of work, as a printer
+// driver does between rows: the host never waits for input.
+bool keyWaitingBetweenWork();
 // The next character, waiting for one if none is there.
 int readKey();
 

@@ -652,7 +652,7 @@ Route destinationFor(Route usual)
 
 bool abortRequested()
 {
-    return pc::keyWaiting() && pc::readKey() == 27;
+    return pc::keyWaitingBetweenWork() && pc::readKey() == 27;
 }
 
 }  // namespace ports

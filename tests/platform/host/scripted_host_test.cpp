@@ -41,7 +41,7 @@ protected:
     void pollUntil(std::uint64_t timeMs)
     {
         while (host.nowMs() < timeMs) {
-            host.poll(sink, video, cursor);
+            host.poll(sink, video, cursor, 0);
         }
     }
 
@@ -54,8 +54,8 @@ protected:
 TEST_F(ScriptedHostTest, ClockMovesOneStepAPollAndTheWholeSleep)
 {
     EXPECT_EQ(host.nowMs(), 0u);
-    host.poll(sink, video, cursor);
-    host.poll(sink, video, cursor);
+    host.poll(sink, video, cursor, 0);
+    host.poll(sink, video, cursor, 0);
     EXPECT_EQ(host.nowMs(), 2 * ScriptedHost::POLL_STEP_MS);
     host.sleepMs(1500);
     host.sleepMs(-7);
@@ -112,32 +112,32 @@ TEST(ScriptedHostKeys, TypedPcKeysReadBackAsTheSameCodes)
 TEST_F(ScriptedHostTest, PresentsOnlyChangesAndOnlyInGraphicsMode)
 {
     video.frame()[0] = 4;
-    host.poll(sink, video, cursor);
+    host.poll(sink, video, cursor, 0);
     EXPECT_FALSE(host.windowShown());
     EXPECT_EQ(host.framesPresented(), 0u) << "text mode shows no picture";
 
     host.setKeepAllFrames(true);
     video.setMode(VIDEO_MODE_VGA_HIGH);
     video.frame()[5] = 12;
-    host.poll(sink, video, cursor);
+    host.poll(sink, video, cursor, 0);
     EXPECT_TRUE(host.windowShown());
     EXPECT_EQ(host.framesPresented(), 1u);
     EXPECT_FALSE(video.dirty);
     EXPECT_EQ(host.presentedFrame()[5], 12);
 
-    host.poll(sink, video, cursor);
+    host.poll(sink, video, cursor, 0);
     EXPECT_EQ(host.framesPresented(), 1u) << "nothing changed";
 
     video.frame()[5] = 13;  // written without marking the picture changed
-    host.poll(sink, video, cursor);
+    host.poll(sink, video, cursor, 0);
     EXPECT_EQ(host.framesPresented(), 1u);
 
     cursor.visible = true;
-    host.poll(sink, video, cursor);
+    host.poll(sink, video, cursor, 0);
     EXPECT_EQ(host.framesPresented(), 2u) << "a cursor change is presented";
 
     video.dirty = true;
-    host.poll(sink, video, cursor);
+    host.poll(sink, video, cursor, 0);
     ASSERT_EQ(host.allFrames().size(), 3u);
     EXPECT_EQ(host.allFrames()[0][5], 12);
     EXPECT_EQ(host.allFrames()[2][5], 13);

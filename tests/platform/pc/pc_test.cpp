@@ -334,6 +334,80 @@ TEST(PcTime, DelayWaitsAtLeastItsTimeAndKeepsTakingInput)
     EXPECT_LE(pc.host.nowMs() - beforeZeroMs, 2u);
 }
 
+// A loop that asks the keyboard and watches the clock, as the caret's blink
+// does, lets the host wait between ticks: it sees every tick and every key,
+// at a small part of the polls a busy loop would make.
+TEST(PcWaiting, AKeyboardLoopWaitsBetweenTicksYetSeesEveryTickAndKey)
+{
+    ScriptedPc pc;
+    pc.host.at(1000).typePcKeys("ab");
+    std::vector<std::uint32_t> ticksSeen;
+    std::string keys;
+    while (pc::biosTicks() < 100) {
+        if (ticksSeen.empty() || ticksSeen.back() != pc::biosTicks()) {
+            ticksSeen.push_back(pc::biosTicks());
+        }
+        if (pc::keyWaiting()) {
+            keys += static_cast<char>(pc::readKey());
+        }
+    }
+    EXPECT_EQ(keys, "ab");
+    ASSERT_EQ(ticksSeen.size(), 100u);
+    for (std::uint32_t tick = 0; tick < 100; ++tick) {
+        EXPECT_EQ(ticksSeen[tick], tick);
+    }
+    // 100 ticks are about 5.5 s: a busy loop makes one poll a millisecond.
+    EXPECT_LT(pc.host.polls(), 1000u);
+    EXPECT_GT(pc.host.waitedMs(), 5000u);
+}
+
+// Waiting is only for a program with nothing to do: not while it works
+// between polls (a printer driver's Esc check, a mouse read, the clock), not
+// while a key or click it has not read yet waits, and not right after
+// something happened.
+TEST(PcWaiting, NothingWaitsWhileTheProgramWorksOrHasInputToRead)
+{
+    struct Case {
+        const char* what;
+        void (*prepare)(ScriptedPc&);
+        bool (*ask)();
+    };
+    const Case cases[] = {
+        {"the Esc check between rows", [](ScriptedPc&) {}, [] { return pc::keyWaitingBetweenWork(); }},
+        {"the clock", [](ScriptedPc&) {}, [] { return pc::biosTicks() > 1000; }},
+        {"a mouse read",
+         [](ScriptedPc&) {},
+         [] {
+             pc::MouseRegisters registers{.ax = 3};
+             pc::mouseInterrupt(registers);
+             return false;
+         }},
+        {"a key typed ahead",
+         [](ScriptedPc& machine) {
+             machine.host.typePcKeys("x");
+             pc::delay(50);
+         },
+         [] { return !pc::keyWaiting(); }},
+        {"a click not read yet",
+         [](ScriptedPc& machine) {
+             machine.host.click(10, 10);
+             pc::delay(200);
+         },
+         [] { return pc::keyWaiting(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPc machine;
+        c.prepare(machine);
+        const std::uint64_t startMs = machine.host.nowMs();
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_FALSE(c.ask());
+        }
+        EXPECT_EQ(machine.host.waitedMs(), 0u);
+        EXPECT_EQ(machine.host.nowMs() - startMs, 20u) << "one step of the clock a poll";
+    }
+}
+
 TEST(PcSound, SpeakerTonesAndBellReachTheHost)
 {
     using Tone = host::ScriptedHost::Tone;
