@@ -6,11 +6,11 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/pc/pc.h"
-#include "platform/host/sdl_host.h"
 #include "pressroom/press_choices.h"
 #include "settings/printer_config.h"
 #include "shell/command_line.h"
 #include "shell/title_screen.h"
+#include "shell/window_module.h"
 #include "toolkit/mouse.h"
 
 int main(int argc, char** argv)
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     }
 
     std::string error;
-    const auto window = host::SdlHost::open(&error);
+    const std::unique_ptr<host::Host> window = OpenWindow(&error);
     if (!window) {
         std::fprintf(stderr, "tagsmith: cannot open a window: %s\n", error.c_str());
         return EXIT_FAILURE;

@@ -32,6 +32,14 @@ err=$("$program" print --printer laser 2>&1 >/dev/null); status=$?
 "$program" print --printer ep9 --mode 0 > stdout.txt; status=$?
 [ "$status" -eq 0 ] && [ -s LPT1.PRN ] && [ ! -s stdout.txt ] || fail "print to the port: status $status"
 
+# The window is a module of its own: the program starts without SDL, and
+# without a display says so in one line once the module has been loaded.
+ldd "$program" | grep -q SDL && fail "the program itself loads SDL"
+[ -f "$(dirname "$program")/tagsmith-window.so" ] || fail "no window module beside the program"
+err=$("$program" 2>&1); status=$?
+[ "$status" -eq 1 ] && [ "$err" = "tagsmith: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" ] ||
+    fail "no display: status $status, \"$err\""
+
 leftover=$(ls | sort | tr '\n' ' ')
 [ "$leftover" = "LPT1.PRN err.txt plate.pcx stdout.txt " ] || fail "files left: $leftover"
 
