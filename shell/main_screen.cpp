@@ -1,7 +1,9 @@
 #include "shell/main_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 
 #include "plate/screen_plate.h"
 #include "plate/state_table.h"
@@ -306,6 +308,21 @@ void MainScreen::RebuildWithoutStateWindow()
 }
 
 }  // namespace
+
+void RebuildMainScreen(const std::array<const char*, 6>& texts)
+{
+    MainScreen screen;
+    screen.Init();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        char* text = screen.fields[i].Text();
+        const std::size_t length =
+            std::min(std::strlen(texts[i]), static_cast<std::size_t>(PLATE_FIELD_RULES[i].chars));
+        std::memcpy(text, texts[i], length);
+        text[length] = '\0';
+    }
+    screen.Rebuild();
+    screen.Redraw();
+}
 
 void RunMainScreen()
 {

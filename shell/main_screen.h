@@ -18,6 +18,15 @@ inline constexpr std::array<PlateFieldRule, 6> PLATE_FIELD_RULES = {{
     {2, true}, {10, true}, {4, true}, {3, true}, {20, false}, {20, false},
 }};
 
+// Builds the whole main screen over whatever the screen shows, as PRINTER
+// SETUP and a print leave it: the blue background, the plate of the six texts
+// (in focus order; a State text must name a state or be empty, or the
+// invalid-state window waits for a key), then the panel, labels, buttons and
+// the fields holding the texts. Each text is cut to its field's capacity and
+// taken as it stands (no capitals made). No input step runs: this is the
+// rebuild on its own, for measuring it and checking it against a session.
+void RebuildMainScreen(const std::array<const char*, 6>& texts);
+
 // Runs the main screen until QUIT is chosen or the window is closed, over
 // whatever the screen shows (the title screen's plate). Sets the graphics
 // library's video-mode guard for the rest of the run. Returns with the screen

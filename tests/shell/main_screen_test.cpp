@@ -238,6 +238,27 @@ TEST(MainScreenTest, PrinterSetupOpensThePressRoomAndRebuildsTheScreen)
     EXPECT_EQ(session.pixel(530, 23), WHITE) << "PRINT at rest";
 }
 
+// The rebuild on its own must draw what a session leaves after PRINTER SETUP
+// with the same texts typed: the benchmarks time it in place of a session.
+TEST(MainScreenTest, TheRebuildOnItsOwnDrawsWhatPrinterSetupLeaves)
+{
+    gfxtest::Picture afterSetup;
+    {
+        Session session;
+        session.keys("sd\rrushmore42\r1996\rjul\rVisit Sunny Missouri\rWelcome")
+            .click(PRINTER_SETUP_BUTTON)
+            .keys("\r")
+            .quit()
+            .run();
+        ASSERT_EQ(printerConfig.stateIndex, stateIndexOf("SD"));
+        afterSetup = gfxtest::pictureOf(session.pc.machine.video().frame(), 640, 480);
+    }
+    Session session;
+    RebuildMainScreen({"SD", "RUSHMORE42", "1996", "JUL", "Visit Sunny Missouri", "Welcome"});
+    EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("SD"));
+    EXPECT_TRUE(gfxtest::samePicture(gfxtest::pictureOf(session.pc.machine.video().frame(), 640, 480), afterSetup));
+}
+
 TEST(MainScreenTest, OnlyThePrintOfARunWithoutASetupOpensThePressRoom)
 {
     for (const int setupDone : {0, 1}) {
