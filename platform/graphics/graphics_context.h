@@ -139,6 +139,8 @@ public:
 
     std::uint8_t mask(int color) const { return static_cast<std::uint8_t>(color) & device_->colorMask; }
     std::uint8_t& at(int x, int y) { return device_->pixels[static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x)]; }
+    // How far apart in memory two pixels one above the other lie.
+    std::ptrdiff_t rowStride() const { return static_cast<std::ptrdiff_t>(stride_); }
 
     // One device pixel, clipped; XOR_PUT combines with what is there.
     void plot(long long x, long long y, std::uint8_t value, bool xorMode)

@@ -1,5 +1,6 @@
 // Pixels, lines, rectangles, bars, circles, arcs, ellipses and the flood fill.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -127,6 +128,43 @@ void drawDeviceLine(Painter& painter, long long x1, long long y1, long long x2, 
     long long k = numerator / twoSteps;
     long long remainder = numerator - k * twoSteps;
     long long major = majorStart + majorSign * first;
+
+    if (offsets == 0) {
+        // Every step of a thin line from first to last lies inside the clip
+        // rectangle (both ends do, and both coordinates move one way), so no
+        // pixel needs a test of its own: a pointer walks the line, a pixel
+        // along the major axis each step and one across whenever k grows.
+        // Stroked text spends most of its time here.
+        [[maybe_unused]] auto stepInside = [&](long long i) {
+            const long long stepMajor = majorStart + majorSign * i;
+            const long long stepMinor = minorStart + minorSign * ((2 * i * minorSteps + steps) / twoSteps);
+            return xMajor ? painter.inside(stepMajor, stepMinor) : painter.inside(stepMinor, stepMajor);
+        };
+        assert(stepInside(first) && stepInside(last) && "drawDeviceLine: the steps drawn leave the clip rectangle");
+        const long long minor = minorStart + minorSign * k;
+        std::uint8_t* pixel = xMajor ? &painter.at(static_cast<int>(major), static_cast<int>(minor))
+                                     : &painter.at(static_cast<int>(minor), static_cast<int>(major));
+        const std::ptrdiff_t majorStep = xMajor ? majorSign : majorSign * painter.rowStride();
+        const std::ptrdiff_t minorStep = xMajor ? minorSign * painter.rowStride() : minorSign;
+        for (long long i = first;; ++i) {
+            if ((pattern & (0x8000u >> (i & 15))) != 0) {
+                *pixel = xorMode ? static_cast<std::uint8_t>(*pixel ^ value) : value;
+            }
+            if (i == last) {
+                break;  // the pointer never steps past the last pixel drawn
+            }
+            pixel += majorStep;
+            remainder += 2 * minorSteps;
+            if (remainder >= twoSteps) {
+                remainder -= twoSteps;
+                pixel += minorStep;
+            }
+        }
+        return;
+    }
+
+    // A thick line's steps may lie just outside across the minor axis, with
+    // one of their neighbours inside: each pixel is clipped on its own.
     for (long long i = first; i <= last; ++i) {
         if ((pattern & (0x8000u >> (i & 15))) != 0) {
             const long long minor = minorStart + minorSign * k;

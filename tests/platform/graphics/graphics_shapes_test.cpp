@@ -1,5 +1,6 @@
 // Pixels, lines, rectangles, bars, circles, arcs and ellipses; viewports,
 // clipping and the XOR write mode.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <queue>
@@ -297,6 +298,105 @@ TEST_F(ShapeTest, LineStylesRepeatTheirPatternFromBitFifteen)
             }
         }
         EXPECT_TRUE(samePicture(drawn, expected));
+    }
+}
+
+// A line worked out and clipped one pixel at a time, deliberately simply:
+// step i of the s = max(|dx|, |dy|) steps lies i pixels along the major axis
+// and floor((2 i m + s) / 2 s) along the minor one (m the minor distance), is
+// drawn when pattern bit 15 - i % 16 is set, and on a thick line takes the
+// pixels either side across the minor axis too. Device coordinates.
+void drawReferenceLine(Picture& picture, const Box& clip, int x1, int y1, int x2, int y2, std::uint8_t colour,
+                       unsigned pattern, bool thick, bool xorMode)
+{
+    const long long dx = x2 - x1;
+    const long long dy = y2 - y1;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+    const long long minorSteps = std::min(std::llabs(dx), std::llabs(dy));
+    const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    for (long long i = 0; i <= steps; ++i) {
+        if (((pattern >> (15 - i % 16)) & 1u) == 0) {
+            continue;
+        }
+        const long long k = steps == 0 ? 0 : (2 * i * minorSteps + steps) / (2 * steps);
+        const long long major = (xMajor ? x1 : y1) + majorSign * i;
+        const long long minor = (xMajor ? y1 : x1) + minorSign * k;
+        for (int offset = thick ? -1 : 0; offset <= (thick ? 1 : 0); ++offset) {
+            const long long x = xMajor ? major : minor + offset;
+            const long long y = xMajor ? minor + offset : major;
+            if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom) {
+                std::uint8_t& pixel = picture.at(static_cast<int>(x), static_cast<int>(y));
+                pixel = xorMode ? static_cast<std::uint8_t>(pixel ^ colour) : colour;
+            }
+        }
+    }
+}
+
+// A thin line is clipped once as a whole and then drawn without a test per
+// pixel. Against the reference, over a busy picture: every direction, long
+// runs and single points, lines along and across each edge of a clipping
+// viewport and of the device, in three patterns, thin and thick, in copy and
+// XOR mode.
+TEST_F(GraphicsTest, LinesMatchAPixelByPixelReference)
+{
+    registerAll();
+    openPage(200, 150);
+    struct View {
+        const char* name;
+        Box box;
+        int clip;
+    };
+    const View views[] = {
+        {"clipping viewport", {30, 20, 169, 129}, 1},
+        {"whole device", {0, 0, 199, 149}, 1},
+        {"unclipped viewport at the device's corner", {60, 40, 199, 149}, 0},
+    };
+    // In viewport coordinates; the viewports' boxes are 140 x 110 or more.
+    const int lines[][4] = {
+        {-30, 20, 170, 47},  {170, 90, -25, 70},  {40, -20, 61, 130},  {100, 125, 80, -15}, {-10, -10, 120, 120},
+        {130, -5, -5, 130},  {-5, 0, 150, 0},     {150, 109, -5, 109}, {0, -5, 0, 115},     {139, 115, 139, -5},
+        {10, 10, 17, 13},    {50, 50, 50, 50},    {5, 60, 135, 63},    {-100000, 40, 100000, 41},
+        {-50, -50, -10, -5},
+    };
+    struct Style {
+        int style;
+        unsigned pattern;
+    };
+    const Style styles[] = {{SOLID_LINE, 0xFFFF}, {DASHED_LINE, 0xF8F8}, {USERBIT_LINE, 0xA3E1}};
+    constexpr std::uint8_t COLOUR = LIGHTGREEN;
+
+    gfx::Device& device = *context.device;
+    for (int i = 0; i < device.widthPx * device.heightPx; ++i) {
+        device.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / device.widthPx * 3) % 16);
+    }
+    const Picture busy = snapshot();
+    for (const View& view : views) {
+        const Box deviceBox{0, 0, device.widthPx - 1, device.heightPx - 1};
+        const Box clip = view.clip != 0 ? view.box : deviceBox;
+        for (const auto& l : lines) {
+            for (const Style& style : styles) {
+                for (const int thickness : {NORM_WIDTH, THICK_WIDTH}) {
+                    for (const int mode : {COPY_PUT, XOR_PUT}) {
+                        std::copy(busy.pixels.begin(), busy.pixels.end(), device.pixels);
+                        setviewport(view.box.left, view.box.top, view.box.right, view.box.bottom, view.clip);
+                        setlinestyle(style.style, style.pattern, thickness);
+                        setwritemode(mode);
+                        setcolor(COLOUR);
+                        line(l[0], l[1], l[2], l[3]);
+                        Picture expected = busy;
+                        drawReferenceLine(expected, clip, l[0] + view.box.left, l[1] + view.box.top,
+                                          l[2] + view.box.left, l[3] + view.box.top, COLOUR, style.pattern,
+                                          thickness == THICK_WIDTH, mode == XOR_PUT);
+                        ASSERT_TRUE(samePicture(snapshot(), expected))
+                            << view.name << ": line " << l[0] << "," << l[1] << " to " << l[2] << "," << l[3]
+                            << ", pattern " << std::hex << style.pattern << std::dec << ", thickness " << thickness
+                            << (mode == XOR_PUT ? ", XOR" : ", copy");
+                    }
+                }
+            }
+        }
     }
 }
 
