@@ -1,13 +1,12 @@
 #include "platform/base/run_length.h"
 
+#include <algorithm>
+
 void EncodeRunLength(const std::uint8_t* data, std::size_t count, std::size_t maxRun, std::vector<std::uint8_t>& out)
 {
     std::size_t at = 0;
     while (at < count) {
-        std::size_t run = 1;
-        while (at + run < count && run < maxRun && data[at + run] == data[at]) {
-            ++run;
-        }
+        const std::size_t run = RepeatLength(data + at, std::min(count - at, maxRun));
         if (run >= 2) {
             out.push_back(static_cast<std::uint8_t>(257 - run));
             out.push_back(data[at]);

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/run_length.h"
 #include "platform/ports/ports.h"
 #include "platform/printers/printer_drivers.h"
 #include "platform/printers/printer_settings.h"
+#include "platform/printers/sheet_rows.h"
 #include "platform/base/video.h"
 
 namespace {
@@ -43,10 +45,8 @@ void encodeLine(const std::uint8_t* line, int count, std::vector<std::uint8_t>& 
     int at = 0;
     while (at < count) {
         const std::uint8_t value = line[at];
-        int run = 1;
-        while (at + run < count && run < RLE_MAX_RUN && line[at + run] == value) {
-            ++run;
-        }
+        const int run =
+            static_cast<int>(RepeatLength(line + at, static_cast<std::size_t>(std::min(count - at, RLE_MAX_RUN))));
         if (run > 1 || value >= 0xC0) {
             out.push_back(static_cast<std::uint8_t>(0xC0 | run));
         }
@@ -119,33 +119,37 @@ private:
         putWord(header, 68, 1);
         sink.write(header.data(), header.size());
 
-        std::vector<std::uint8_t> line(static_cast<std::size_t>(bytesPerLine));
+        // The page row cropped, or padded with colour 0, to the asked width.
+        std::vector<std::uint8_t> colours(static_cast<std::size_t>(target.width), 0);
+        const int copied = std::min(target.width, page.widthPx);
+        // One line a plane; the bytes past the pixels (a line is a whole
+        // number of 16-bit words) stay 0.
+        std::vector<std::vector<std::uint8_t>> lines(
+            static_cast<std::size_t>(planes), std::vector<std::uint8_t>(static_cast<std::size_t>(bytesPerLine), 0));
+        std::vector<std::uint8_t*> linePointers;
+        for (auto& line : lines) {
+            linePointers.push_back(line.data());
+        }
         std::vector<std::uint8_t> encoded;
-        const auto colorAt = [&](int x, int y) -> std::uint8_t {
-            // The page is cropped or padded with colour 0 to the asked size.
-            return x < page.widthPx && y < page.heightPx
-                       ? page.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(page.widthPx) +
-                                     static_cast<std::size_t>(x)]
-                       : 0;
-        };
         for (int y = 0; y < target.height && !sink.stopped(); ++y) {
             if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && sink.checkAbort()) {
                 return;  // the old picture stays: a picture is replaced only when whole
             }
+            if (y < page.heightPx) {
+                std::copy_n(page.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(page.widthPx), copied,
+                            colours.begin());
+            } else {
+                std::fill(colours.begin(), colours.end(), 0);
+            }
+            if (bitsPerPixel == 8) {
+                std::copy(colours.begin(), colours.end(), lines[0].begin());
+            } else if (target.colors == 2) {
+                packRowBits(colours.data(), target.width, inkUnless(0), lines[0].data());
+            } else {
+                packRowPlanes(colours.data(), target.width, planes, linePointers.data());
+            }
             encoded.clear();
-            for (int plane = 0; plane < planes; ++plane) {
-                std::fill(line.begin(), line.end(), 0);
-                for (int x = 0; x < target.width; ++x) {
-                    const std::uint8_t color = colorAt(x, y);
-                    if (bitsPerPixel == 8) {
-                        line[static_cast<std::size_t>(x)] = color;
-                        continue;
-                    }
-                    const bool set = target.colors == 2 ? color != 0 : ((color >> plane) & 1) != 0;
-                    if (set) {
-                        line[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-                    }
-                }
+            for (const auto& line : lines) {
                 encodeLine(line.data(), bytesPerLine, encoded);
             }
             sink.write(encoded.data(), encoded.size());

@@ -15,13 +15,16 @@
 #include "platform/base/graph_mode.h"
 #include "platform/ports/ports.h"
 #include "platform/base/run_length.h"
+#include "platform/printers/pcl_compression.h"
 #include "platform/printers/printer_drivers.h"
+#include "platform/printers/sheet_rows.h"
 
 namespace {
 
 constexpr int ROWS_BETWEEN_ESC_CHECKS = 16;
 constexpr char ESC = 0x1B;
 constexpr char FORM_FEED = 0x0C;
+constexpr int DECIPOINTS_PER_INCH = 720;
 
 enum class Model { LaserJet2, DeskJet500, DeskJet500Color, PaintJet };
 
@@ -80,23 +83,88 @@ int paintJetLevel(int component, int low, int high)
     return low + (high - low) * component / 255;
 }
 
-// Writes PCL commands and raster planes to a sink.
+// Writes PCL commands and raster planes to a sink. With chained rows the
+// raster commands (ESC*b: rows, planes, compression, moves down) are sent as
+// one combined escape, each command ending in a lower-case letter, as the
+// inkjets take them; it is closed by restating the compression method with
+// an upper-case M before any other command. A row that repeats its seed row
+// is then "vvw". Without, every command is whole.
 class PclWriter {
 public:
-    PclWriter(ports::OutputSink& sink, int compression, bool trimZeros)
-        : sink_(sink), compression_(compression), trimZeros_(trimZeros)
+    enum class Rows { Whole, Chained };
+
+    PclWriter(ports::OutputSink& sink, Rows rows, int method)
+        : sink_(sink), chained_(rows == Rows::Chained), method_(method)
     {
     }
 
     // ESC, then the command as written ("*t300R").
     void command(const std::string& text)
     {
+        closeChain();
         sink_.put(static_cast<std::uint8_t>(ESC));
         sink_.write(text);
     }
 
-    // One plane of a row: final 'V' stays on the row, 'W' ends it.
-    void plane(const std::vector<std::uint8_t>& bits, char final)
+    // One plane of a row, already encoded: final 'V' stays on the row, 'W' ends it.
+    void plane(const std::vector<std::uint8_t>& data, char final)
+    {
+        rasterCommand(static_cast<int>(data.size()), final);
+        sink_.write(data.data(), data.size());
+    }
+
+    void method(int method)
+    {
+        if (method != method_) {
+            method_ = method;
+            rasterCommand(method, 'M');
+        }
+    }
+    int method() const { return method_; }
+
+    // Moves down rows raster rows, which clears the seed rows.
+    void skipRows(int rows) { rasterCommand(rows, 'Y'); }
+
+    void closeChain()
+    {
+        if (chainOpen_) {
+            sink_.write(std::to_string(method_) + 'M');
+            chainOpen_ = false;
+        }
+    }
+
+private:
+    void rasterCommand(int value, char final)
+    {
+        if (!chained_) {
+            command("*b" + std::to_string(value) + final);
+            return;
+        }
+        if (!chainOpen_) {
+            sink_.put(static_cast<std::uint8_t>(ESC));
+            sink_.write("*b");
+            chainOpen_ = true;
+        }
+        // A value of 0 goes without its digit, as PCL allows.
+        sink_.write((value != 0 ? std::to_string(value) : std::string()) + static_cast<char>(final - 'A' + 'a'));
+    }
+
+    ports::OutputSink& sink_;
+    bool chained_;
+    bool chainOpen_ = false;
+    int method_;
+};
+
+// Encodes planes in the printer's compression and sends them. The DeskJet
+// 500 takes each row in whichever of PackBits and delta row is shorter,
+// counting the switch between them.
+class RowEncoder {
+public:
+    RowEncoder(PclWriter& writer, Model model, bool trimZeros) : writer_(writer), model_(model), trimZeros_(trimZeros)
+    {
+    }
+
+    void plane(const std::vector<std::uint8_t>& bits, const std::vector<std::uint8_t>& seed, char final)
     {
         std::size_t count = bits.size();
         if (trimZeros_) {
@@ -105,21 +173,39 @@ public:
             }
         }
         encoded_.clear();
-        if (compression_ == 2) {
+        switch (writer_.method()) {
+        case 0: encoded_.assign(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(count)); break;
+        case 1: encodeRunPairs(bits.data(), count, encoded_); break;
+        case 9: encodeCompressedDelta(bits.data(), seed.data(), bits.size(), encoded_); break;
+        default: {
             // Runs stop at 127: printers of this age take no longer ones.
             EncodeRunLength(bits.data(), count, 127, encoded_);
-        } else {
-            encoded_.assign(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(count));
+            if (model_ != Model::DeskJet500) {
+                break;
+            }
+            delta_.clear();
+            encodeDeltaRow(bits.data(), seed.data(), bits.size(), delta_);
+            // A switch costs the method and its letter in the chain.
+            const std::size_t switchBytes = 2;
+            const std::size_t packBitsBytes = encoded_.size() + (writer_.method() == 2 ? 0 : switchBytes);
+            const std::size_t deltaBytes = delta_.size() + (writer_.method() == 3 ? 0 : switchBytes);
+            if (deltaBytes < packBitsBytes) {
+                writer_.method(3);
+                encoded_.swap(delta_);
+            } else {
+                writer_.method(2);
+            }
         }
-        command("*b" + std::to_string(encoded_.size()) + final);
-        sink_.write(encoded_.data(), encoded_.size());
+        }
+        writer_.plane(encoded_, final);
     }
 
 private:
-    ports::OutputSink& sink_;
-    int compression_;
+    PclWriter& writer_;
+    Model model_;
     bool trimZeros_;
     std::vector<std::uint8_t> encoded_;
+    std::vector<std::uint8_t> delta_;
 };
 
 class PclDriver final : public PrinterDriver {
@@ -153,13 +239,13 @@ public:
     ports::PageResult printPage(const PageRaster& page) override
     {
         const std::unique_ptr<ports::OutputSink> sink = ports::openPort(modeCode_);
-        // Zero data is white except in the PaintJet's 3- and 4-plane palettes.
-        const bool zeroIsWhite = model_ != Model::PaintJet || mode_.planes == 1;
-        const int compression = model_ == Model::DeskJet500 || model_ == Model::DeskJet500Color ? 2 : 0;
-        PclWriter writer(*sink, compression, zeroIsWhite);
+        // The inkjets take the raster commands chained; the LaserJet II is
+        // sent every command whole, as it always was.
+        PclWriter writer(*sink, model_ == Model::LaserJet2 ? PclWriter::Rows::Whole : PclWriter::Rows::Chained,
+                         firstMethod());
         writeHeader(writer);
-        const int rowsSent = writeRaster(page, writer, *sink);
-        if (sink->aborted() && rowsSent == 0) {
+        const int rowsRead = writeRaster(page, writer, *sink);
+        if (sink->aborted() && rowsRead == 0) {
             sink->dropPage();  // nothing printed yet: no blank sheet
         } else {
             writer.command("*rB");
@@ -170,9 +256,25 @@ public:
     }
 
 private:
+    // The compression each printer starts with: the LaserJet II has none;
+    // the DeskJet 500 picks TIFF PackBits (2) or delta row (3) row by row;
+    // the DeskJet 500C sends compressed delta rows (9), as Ghostscript's
+    // DeskJet 500C driver does; the PaintJet run-length pairs (1).
+    int firstMethod() const
+    {
+        switch (model_) {
+        case Model::LaserJet2: return 0;
+        case Model::DeskJet500: return 2;
+        case Model::DeskJet500Color: return 9;
+        case Model::PaintJet: return 1;
+        }
+        return 0;
+    }
+
     void writeHeader(PclWriter& writer) const
     {
         const std::string dpi = std::to_string(mode_.dpi);
+        const std::string method = std::to_string(firstMethod());
         writer.command("E");
         if (model_ == Model::PaintJet) {
             writer.command("&l0L");
@@ -188,7 +290,7 @@ private:
                     writer.command("*v" + std::to_string(i) + "I");
                 }
             }
-            writer.command("*b0M");
+            writer.command("*b" + method + "M");
             writer.command("*r1A");
             return;
         }
@@ -206,7 +308,7 @@ private:
             writer.command("*r" + std::to_string(mode_.widthPx) + "S");
         }
         if (model_ != Model::LaserJet2) {
-            writer.command("*b2M");
+            writer.command("*b" + method + "M");
         }
         writer.command("*r1A");
     }
@@ -223,56 +325,102 @@ private:
         return model_ == Model::PaintJet ? mode_.maxColor : 0;
     }
 
-    // Plane bits of a colour number (bit k for plane k).
-    int planeBits(std::uint8_t color) const
+    // Which pixels set a bit in plane p: one plane prints ink wherever the
+    // colour is not the page's; several planes take the colour's bits.
+    BitTest planeTest(int p) const
     {
-        const int masked = color & mode_.colorMask;
         if (mode_.planes > 1) {
-            return masked;
+            return colourBit(p);
         }
-        if (mode_.pageColor >= 0) {
-            return masked != mode_.pageColor ? 1 : 0;
-        }
-        return masked != 0 ? 1 : 0;
+        return inkUnless(static_cast<std::uint8_t>(mode_.pageColor >= 0 ? mode_.pageColor : 0), mode_.colorMask);
     }
 
-    // The rows sent before the page ended or was stopped.
+    // Blank rows: the PaintJet moves down over every stretch of paper
+    // (ESC&a+#V in decipoints), so its colour modes, where paper is all
+    // ones, never send white. The DeskJets move down (ESC*b#Y) over seven or
+    // more blank rows and send shorter stretches as rows, since every move
+    // costs them head motion. The LaserJet II sends every row.
+    int shortestSkip() const
+    {
+        switch (model_) {
+        case Model::LaserJet2: return 0;
+        case Model::DeskJet500:
+        case Model::DeskJet500Color: return 7;
+        case Model::PaintJet: return 1;
+        }
+        return 0;
+    }
+
+    // The rows read before the page ended or was stopped.
     int writeRaster(const PageRaster& page, PclWriter& writer, ports::OutputSink& sink) const
     {
-        const int width = landscape_ ? page.heightPx : page.widthPx;
-        const int height = landscape_ ? page.widthPx : page.heightPx;
+        SheetBits sheet = mode_.planes > 1 ? SheetBits(page, landscape_, mode_.planes)
+                                           : SheetBits(page, landscape_, planeTest(0));
+        const int width = sheet.widthPx();
         const auto rowBytes = static_cast<std::size_t>(width + 7) / 8;
-        std::vector<std::vector<std::uint8_t>> planes(static_cast<std::size_t>(mode_.planes),
-                                                      std::vector<std::uint8_t>(rowBytes));
-        const auto stride = static_cast<std::size_t>(page.widthPx);
+        const auto planeCount = static_cast<std::size_t>(mode_.planes);
+        // Zero data is white except in the PaintJet's 3- and 4-plane palettes.
+        const bool trimZeros = model_ != Model::PaintJet || mode_.planes == 1;
+
+        std::vector<std::vector<std::uint8_t>> planes(planeCount, std::vector<std::uint8_t>(rowBytes));
+        std::vector<std::uint8_t*> planePointers;
+        for (auto& plane : planes) {
+            planePointers.push_back(plane.data());
+        }
+        std::vector<std::vector<std::uint8_t>> seeds(planeCount, std::vector<std::uint8_t>(rowBytes, 0));
+        std::vector<std::vector<std::uint8_t>> paper(planeCount, std::vector<std::uint8_t>(rowBytes));
+        const std::vector<std::uint8_t> paperRow(static_cast<std::size_t>(width),
+                                                 static_cast<std::uint8_t>(paperColor()));
+        for (std::size_t p = 0; p < planeCount; ++p) {
+            packRowBits(paperRow.data(), width, planeTest(static_cast<int>(p)), paper[p].data());
+        }
+        RowEncoder encoder(writer, model_, trimZeros);
+
+        const auto sendRow = [&](const std::vector<std::vector<std::uint8_t>>& row) {
+            for (std::size_t p = 0; p < planeCount; ++p) {
+                encoder.plane(row[p], seeds[p], p + 1 == planeCount ? 'W' : 'V');
+                seeds[p] = row[p];
+            }
+        };
+        int blankRows = 0;
+        const auto sendBlankRows = [&] {
+            if (blankRows == 0) {
+                return;
+            }
+            if (model_ == Model::PaintJet) {
+                writer.command("&a+" + std::to_string(blankRows * DECIPOINTS_PER_INCH / mode_.dpi) + "V");
+            } else if (blankRows >= shortestSkip()) {
+                writer.skipRows(blankRows);
+                for (auto& seed : seeds) {
+                    std::fill(seed.begin(), seed.end(), 0);
+                }
+            } else {
+                for (int i = 0; i < blankRows; ++i) {
+                    sendRow(paper);
+                }
+            }
+            blankRows = 0;
+        };
+
         int y = 0;
-        for (; y < height && !sink.stopped(); ++y) {
+        for (; y < sheet.heightPx() && !sink.stopped(); ++y) {
             if (y % ROWS_BETWEEN_ESC_CHECKS == 0 && sink.checkAbort()) {
                 break;  // the page still ends properly
             }
-            for (auto& plane : planes) {
-                std::fill(plane.begin(), plane.end(), 0);
+            sheet.row(y, planePointers.data());
+            bool blank = true;
+            for (std::size_t p = 0; p < planeCount && blank; ++p) {
+                blank = planes[p] == paper[p];
             }
-            for (int x = 0; x < width; ++x) {
-                // Portrait (x, y) is landscape (page width - 1 - y, x).
-                const std::size_t at = landscape_
-                                           ? static_cast<std::size_t>(x) * stride + static_cast<std::size_t>(page.widthPx - 1 - y)
-                                           : static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
-                const int bits = planeBits(page.pixels[at]);
-                if (bits == 0) {
-                    continue;
-                }
-                const auto mask = static_cast<std::uint8_t>(0x80 >> (x % 8));
-                for (int p = 0; p < mode_.planes; ++p) {
-                    if ((bits >> p) & 1) {
-                        planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(x / 8)] |= mask;
-                    }
-                }
+            if (blank && shortestSkip() > 0) {
+                ++blankRows;
+                continue;
             }
-            for (int p = 0; p < mode_.planes; ++p) {
-                writer.plane(planes[static_cast<std::size_t>(p)], p + 1 == mode_.planes ? 'W' : 'V');
-            }
+            sendBlankRows();
+            sendRow(planes);
         }
+        // Blank rows at the foot of the page are not sent: the page is ejected.
+        writer.closeChain();
         return y;
     }
 

@@ -243,7 +243,9 @@ TEST_F(CommandRunTest, PrintNeverWritesPrinterConfigAndDefaultsToTheBuiltInChoic
     EXPECT_EQ(page.error, "");
     EXPECT_EQ(page.dpi, 90);
     EXPECT_EQ(page.planes, 4);
-    EXPECT_EQ(page.rows.size(), 945u) << "a portrait raster of the landscape page";
+    EXPECT_EQ(page.widthPx, 720) << "a portrait raster of the landscape page";
+    EXPECT_LE(page.rows.size(), 945u);
+    EXPECT_GT(page.rows.size(), 720u) << "a portrait raster of the landscape page";
 }
 
 // ---------------------------------------------------------------------------
@@ -492,10 +494,11 @@ TEST_F(CommandRunTest, EveryPrinterModeAndOrientationPrintsThePlatePageExactly)
                 case Family::Pcl: {
                     const PclPage page = readPcl(readText("page.out"));
                     ASSERT_EQ(page.error, "");
-                    ASSERT_EQ(page.rows.size(), static_cast<std::size_t>(sheetHeight));
+                    // Blank rows at the foot of the sheet are not sent.
+                    ASSERT_LE(page.rows.size(), static_cast<std::size_t>(sheetHeight));
                     for (int y = 0; y < sheetHeight; ++y) {
                         for (int x = 0; x < sheetWidth; ++x) {
-                            compare(x, y, pixelBits(page.rows[static_cast<std::size_t>(y)], x),
+                            compare(x, y, printedBits(page, x, y),
                                     pclBits(printer.printer, mode, portraitColor(expected, width, landscape, x, y)));
                         }
                     }

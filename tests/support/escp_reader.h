@@ -21,13 +21,16 @@ struct Printout {
     int adjacentDots = 0;        // in a command that cannot print them
     int graphicsCommands = 0;
     int widestCommand = 0;       // columns
+    int columnsSent = 0;         // in all graphics commands
+    int headMoves = 0;           // ESC $
     std::string unknownCommands;
     bool ejected = false;        // a form feed ended the page, with nothing after it
     bool dot(int column, int row) const { return dots[static_cast<std::size_t>(row) * columns + column] != 0; }
 };
 
 // A test-only reader for the ESC/P subset an Epson FX (escJUnitsPerInch 216)
-// or LQ (180) understands. Dots land on the raster row nearest to them.
+// or LQ (180) understands. Dots land on the raster row nearest to them. The
+// left margin is taken as 0, where CR and ESC $ (1/60 in) count from.
 inline Printout readEscp(const std::vector<std::uint8_t>& bytes, int escJUnitsPerInch, int xDpi, int yDpi, int columns,
                   int rows)
 {
@@ -77,6 +80,12 @@ inline Printout readEscp(const std::vector<std::uint8_t>& bytes, int escJUnitsPe
             }
             continue;
         }
+        if (command == '$' && need(at, 2)) {
+            x = (bytes[at] + 256L * bytes[at + 1]) * HEAD_UNITS_PER_INCH / 60;
+            at += 2;
+            ++out.headMoves;
+            continue;
+        }
         if (command == 'K' || command == 'L' || command == 'Y' || command == 'Z') {
             densityDpi = command == 'K' ? 60 : command == 'Z' ? 240 : 120;
             adjacentAllowed = command == 'K' || command == 'L';
@@ -105,6 +114,7 @@ inline Printout readEscp(const std::vector<std::uint8_t>& bytes, int escJUnitsPe
         }
         ++out.graphicsCommands;
         out.widestCommand = std::max(out.widestCommand, count);
+        out.columnsSent += count;
         const long pinPitch = UNITS_PER_INCH / (pins == 8 ? 72 : 180);
         for (int column = 0; column < count; ++column) {
             const long head = x + static_cast<long>(column) * HEAD_UNITS_PER_INCH / densityDpi;

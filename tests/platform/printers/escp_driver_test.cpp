@@ -3,6 +3,7 @@
 // print, which must be the page raster (turned onto the sheet in landscape).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -178,6 +179,69 @@ TEST_F(EscpDriverTest, SendsNothingForBlankBandsAndColumns)
         EXPECT_EQ(printout.widestCommand, 1);
         EXPECT_TRUE(printout.dot(0, row));
         EXPECT_TRUE(printout.ejected);
+    }
+}
+
+// Blank stretches within a line are crossed by moving the head (ESC $, in
+// 1/60 in), not by sending blank columns: ink only at the far end of the
+// line, at both ends, in the middle, and a pair of dots in neighbouring
+// columns (one in each column phase where the mode has two). Every dot
+// lands where it should, and the columns sent stay a handful however wide
+// the line is.
+TEST_F(EscpDriverTest, BlankStretchesOfALineAreCrossedNotSent)
+{
+    struct Line {
+        const char* what;
+        std::vector<double> inked;  // columns, as fractions of the line's width
+    };
+    const Line lines[] = {
+        {"ink at the far end only", {1.0}},
+        {"ink at both ends", {0.0, 1.0}},
+        {"ink in the middle", {0.5}},
+        {"neighbouring dots mid-line", {0.37, 0.37}},
+        {"three stretches", {0.0, 0.25, 0.75, 1.0}},
+    };
+    for (const Mode& mode : MODES) {
+        for (const Line& line : lines) {
+            SCOPED_TRACE(testing::Message() << mode.driver << " mode " << mode.mode << ": " << line.what);
+            auto driver = makePrinterDriver(mode.driver);
+            PageFormat format;
+            ASSERT_EQ(driver->open(PRINTER_BIT + mode.mode, format), grOk);
+            const int width = format.widthPx;
+            std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * format.heightPx, 0);
+            int inkedColumns = 0;
+            for (std::size_t i = 0; i < line.inked.size(); ++i) {
+                // Repeated fractions mean the next column; dots on two rows of
+                // the first band, so that two pins or passes carry them.
+                const bool repeat = i > 0 && line.inked[i] == line.inked[i - 1];
+                const int column =
+                    std::min(width - 1, static_cast<int>(line.inked[i] * (width - 1)) + (repeat ? 1 : 0));
+                for (const int row : {1, 6}) {
+                    page[static_cast<std::size_t>(row) * width + column] = 7;
+                }
+                ++inkedColumns;
+            }
+            (void)driver->printPage(PageRaster{page.data(), width, format.heightPx});
+
+            const Printout printout = readPrintout(mode, readBytes("LPT1.PRN"));
+            EXPECT_EQ(printout.unknownCommands, "");
+            EXPECT_EQ(printout.dotsOutside, 0);
+            EXPECT_EQ(printout.adjacentDots, 0);
+            int mismatches = 0;
+            for (int row = 0; row < format.heightPx; ++row) {
+                for (int column = 0; column < width; ++column) {
+                    const bool expected = page[static_cast<std::size_t>(row) * width + column] != 0;
+                    if (printout.dot(column, row) != expected && mismatches++ == 0) {
+                        ADD_FAILURE() << "first difference at (" << column << ", " << row << ")";
+                    }
+                }
+            }
+            EXPECT_EQ(mismatches, 0);
+            // Each inked column costs at most a 1/60-in cell of blank columns
+            // before it and one step column, in each of the (at most two)
+            // head passes that carry rows 1 and 6.
+            EXPECT_LE(printout.columnsSent, inkedColumns * (mode.xDpi / 60 + 1) * 2);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // and compared, pixel for pixel, with the page raster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/ports/ports.h"
 #include "platform/printers/printer_driver.h"
+#include "platform/printers/printer_drivers.h"
 #include "tests/support/files.h"
 #include "tests/support/pcl_reader.h"
 #include "tests/support/scripted_pc.h"
@@ -45,7 +47,7 @@ struct Case {
     int widthPx;  // portrait
     int heightPx;
     int planes;
-    int method;
+    std::vector<int> methods;  // the compression methods the printer may be sent
     int pageColor;  // the page is filled with it before drawing
     ColorToBits bits;
     const char* header;  // exact bytes up to the first row; nullptr: not checked
@@ -53,20 +55,20 @@ struct Case {
 
 const char* const LJ2_300_HEADER = "\x1B" "E\x1B&l0O\x1B&l0L\x1B&l0E\x1B*p0x0Y\x1B*t300R\x1B*r1A";
 const char* const DJ500C_75_HEADER =
-    "\x1B" "E\x1B&l0O\x1B&l2A\x1B&l0L\x1B&l0E\x1B*p0x0Y\x1B*t75R\x1B*r-3U\x1B*r600S\x1B*b2M\x1B*r1A";
-const char* const PJ_180_8_HEADER = "\x1B" "E\x1B&l0L\x1B*t180R\x1B*r3U\x1B*r1440S\x1B*b0M\x1B*r1A";
+    "\x1B" "E\x1B&l0O\x1B&l2A\x1B&l0L\x1B&l0E\x1B*p0x0Y\x1B*t75R\x1B*r-3U\x1B*r600S\x1B*b9M\x1B*r1A";
+const char* const PJ_180_8_HEADER = "\x1B" "E\x1B&l0L\x1B*t180R\x1B*r3U\x1B*r1440S\x1B*b1M\x1B*r1A";
 
 const Case CASES[] = {
-    {"HPLJ2", 0, false, 75, 612, 800, 1, 0, 0, inkUnlessZero, nullptr},
-    {"HPLJ2", 3, true, 300, 2450, 3200, 1, 0, 0, inkUnlessZero, LJ2_300_HEADER},
-    {"DJ500B", 1, false, 100, 800, 1033, 1, 2, 0, inkUnlessZero, nullptr},
-    {"DJ500B", 2, true, 150, 1200, 1550, 1, 2, 0, inkUnlessZero, nullptr},
-    {"DJ500C", 0, false, 75, 600, 775, 3, 2, 0, lowThreeBits, DJ500C_75_HEADER},
-    {"DJ500C", 1, true, 100, 800, 1033, 3, 2, 0, lowThreeBits, nullptr},
-    {"HPPJ", 0, false, 90, 720, 945, 1, 0, 15, inkUnlessFifteen, nullptr},
-    {"HPPJ", 1, true, 90, 720, 945, 4, 0, 15, lowFourBits, nullptr},
-    {"HPPJ", 2, true, 180, 1440, 1890, 1, 0, 7, inkUnlessSeven, nullptr},
-    {"HPPJ", 3, false, 180, 1440, 1890, 3, 0, 7, lowThreeBits, PJ_180_8_HEADER},
+    {"HPLJ2", 0, false, 75, 612, 800, 1, {}, 0, inkUnlessZero, nullptr},
+    {"HPLJ2", 3, true, 300, 2450, 3200, 1, {}, 0, inkUnlessZero, LJ2_300_HEADER},
+    {"DJ500B", 1, false, 100, 800, 1033, 1, {2, 3}, 0, inkUnlessZero, nullptr},
+    {"DJ500B", 2, true, 150, 1200, 1550, 1, {2, 3}, 0, inkUnlessZero, nullptr},
+    {"DJ500C", 0, false, 75, 600, 775, 3, {9}, 0, lowThreeBits, DJ500C_75_HEADER},
+    {"DJ500C", 1, true, 100, 800, 1033, 3, {9}, 0, lowThreeBits, nullptr},
+    {"HPPJ", 0, false, 90, 720, 945, 1, {1}, 15, inkUnlessFifteen, nullptr},
+    {"HPPJ", 1, true, 90, 720, 945, 4, {1}, 15, lowFourBits, nullptr},
+    {"HPPJ", 2, true, 180, 1440, 1890, 1, {1}, 7, inkUnlessSeven, nullptr},
+    {"HPPJ", 3, false, 180, 1440, 1890, 3, {1}, 7, lowThreeBits, PJ_180_8_HEADER},
 };
 
 class PclDriverTest : public ::testing::Test {
@@ -141,8 +143,10 @@ TEST_F(PclDriverTest, PrintedRasterMatchesThePageInEveryPlane)
         if (c.planes > 1) {
             EXPECT_EQ(page.widthPx, c.widthPx);
         }
-        EXPECT_EQ(page.methodsUsed, c.method == 0 && std::string(c.driver) == "HPLJ2" ? std::vector<int>{}
-                                                                                      : std::vector<int>{c.method});
+        EXPECT_EQ(page.methodsUsed.empty(), c.methods.empty());
+        for (const int method : page.methodsUsed) {
+            EXPECT_NE(std::find(c.methods.begin(), c.methods.end(), method), c.methods.end()) << "method " << method;
+        }
         if (c.header != nullptr) {
             EXPECT_EQ(bytes.substr(0, page.firstRowAt), c.header);
         }
@@ -150,49 +154,96 @@ TEST_F(PclDriverTest, PrintedRasterMatchesThePageInEveryPlane)
         ASSERT_NE(page.rasterEndAt, std::string::npos);
         EXPECT_EQ(bytes.substr(page.rasterEndAt), "\x1B*rB\f\x1B" "E");
 
-        ASSERT_EQ(page.rows.size(), static_cast<std::size_t>(c.heightPx));
-        int mismatches = 0;
-        for (int y = 0; y < c.heightPx && mismatches < 5; ++y) {
-            const auto& row = page.rows[static_cast<std::size_t>(y)];
+        // Blank rows at the foot are not sent.
+        ASSERT_LE(page.rows.size(), static_cast<std::size_t>(c.heightPx));
+        for (std::size_t y = 0; y < page.rows.size(); ++y) {
+            const auto& row = page.rows[y];
             ASSERT_EQ(row.size(), static_cast<std::size_t>(c.planes)) << "row " << y;
             for (const std::string& plane : row) {
                 ASSERT_LE(plane.size(), static_cast<std::size_t>((c.widthPx + 7) / 8)) << "row " << y;
             }
+        }
+        int mismatches = 0;
+        for (int y = 0; y < c.heightPx && mismatches < 5; ++y) {
             for (int x = 0; x < c.widthPx && mismatches < 5; ++x) {
                 // Portrait (x, y) shows landscape (width - 1 - y, x).
                 const int pageX = c.landscape ? width - 1 - y : x;
                 const int pageY = c.landscape ? x : y;
                 const int color = raster[static_cast<std::size_t>(pageY) * static_cast<std::size_t>(width) +
                                          static_cast<std::size_t>(pageX)];
-                if (pixelBits(row, x) != c.bits(color)) {
+                if (printedBits(page, x, y) != c.bits(color)) {
                     ++mismatches;
                     ADD_FAILURE() << "portrait pixel (" << x << ", " << y << ") page colour " << color << " printed "
-                                  << pixelBits(row, x);
+                                  << printedBits(page, x, y);
                 }
             }
         }
     }
 }
 
-// Where zero data is white the rows lose their trailing zero bytes and blank
-// rows go as empty rows; in the PaintJet's colour palettes zero is black, so
-// every row is sent whole.
-TEST_F(PclDriverTest, TrailingWhiteIsTrimmedOnlyWhereZeroDataIsWhite)
+// Blank stretches of the sheet: 3 rows at the top, 7 and 6 between inked
+// rows, and the foot. However a printer takes them, the sheet reads back as
+// the page: the LaserJet II sends every blank row, the DeskJets move down
+// over 7 or more (shorter stretches go as rows, which in delta rows must
+// clear the ink above them), the PaintJet moves down over every blank row
+// (in its colour palettes white is all ones), and only the LaserJet II sends
+// the blank foot.
+TEST_F(PclDriverTest, BlankRowsGoAsEachPrinterTakesThemAndReadBackAsPaper)
 {
-    for (const int index : {0, 7}) {
-        const Case& c = CASES[index];
-        SCOPED_TRACE(c.driver);
-        ScriptedPc pc;
-        int width = 0;
-        int height = 0;
-        ASSERT_FALSE(drawAndPrint(c, pc, width, height).empty());
-        const PclPage page = readPcl(readText("LPT1.PRN"));
-        ASSERT_EQ(page.error, "");
-        ASSERT_EQ(page.rows.size(), static_cast<std::size_t>(c.heightPx));
-        const std::vector<std::string>& blankRow = page.rows[static_cast<std::size_t>(c.heightPx / 4)];
-        for (const std::string& plane : blankRow) {
-            EXPECT_EQ(plane.size(), c.planes == 1 ? 0u : static_cast<std::size_t>((c.widthPx + 7) / 8));
+    struct BlankCase {
+        const char* driver;
+        int mode;
+        std::uint8_t paper;
+        std::uint8_t ink;
+        ColorToBits bits;
+        int rowsMovedOver;
+        bool footSent;
+    };
+    const BlankCase cases[] = {
+        {"HPLJ2", 0, 0, 1, inkUnlessZero, 0, true},
+        {"DJ500B", 0, 0, 1, inkUnlessZero, 7, false},
+        {"DJ500C", 0, 0, 5, lowThreeBits, 7, false},
+        {"HPPJ", 0, 15, 3, inkUnlessFifteen, 3 + 7 + 6, false},
+        {"HPPJ", 1, 15, 3, lowFourBits, 3 + 7 + 6, false},
+        {"HPPJ", 3, 7, 1, lowThreeBits, 3 + 7 + 6, false},
+    };
+    constexpr int LAST_INKED_ROW = 19;
+    for (const BlankCase& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + " mode " + std::to_string(c.mode));
+        auto driver = makePrinterDriver(c.driver);
+        PageFormat format;
+        ASSERT_EQ(driver->open(PRINTER_BIT + c.mode, format), grOk);
+        const int width = format.widthPx;
+        std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * format.heightPx, c.paper);
+        const auto ink = [&](int x, int y) { page[static_cast<std::size_t>(y) * width + x] = c.ink; };
+        for (int x = 0; x < width; ++x) {
+            ink(x, 3);
+            if (x < width / 2) {
+                ink(x, 11);
+            }
+            if (x % 16 < 5) {
+                ink(x, 18);
+            }
         }
+        ink(width - 1, LAST_INKED_ROW);
+        ASSERT_EQ(driver->printPage(PageRaster{page.data(), width, format.heightPx}).outcome,
+                  ports::PageOutcome::Printed);
+
+        const PclPage printed = readPcl(readText("LPT1.PRN"));
+        ASSERT_EQ(printed.error, "");
+        EXPECT_EQ(printed.rows.size(), static_cast<std::size_t>(c.footSent ? format.heightPx : LAST_INKED_ROW + 1));
+        EXPECT_EQ(printed.rowsMovedOver, c.rowsMovedOver);
+        int mismatches = 0;
+        for (int y = 0; y < format.heightPx; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int want = c.bits(page[static_cast<std::size_t>(y) * width + x]);
+                if (printedBits(printed, x, y) != want && mismatches++ == 0) {
+                    ADD_FAILURE() << "first difference at (" << x << ", " << y << "): " << printedBits(printed, x, y)
+                                  << " instead of " << want;
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
     }
 }
 

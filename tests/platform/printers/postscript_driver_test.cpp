@@ -2,6 +2,7 @@
 // Ghostscript renders it, pixel for pixel against the page raster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -217,6 +218,65 @@ TEST_F(PostScriptDriverTest, GhostscriptRendersThePageCleanlyAndExactly)
             }
             EXPECT_EQ(marked, 0) << "ink outside the picture";
         }
+    }
+}
+
+// A grey-scale page goes in the fewest bits a sample that hold the grey
+// levels it uses, and still prints every level exactly: one level, two that
+// are neither white nor black (63 is level 15), in stretches and side by
+// side, three (200 is level 8), five, and all sixteen. The first colour fills the top of the page and nothing
+// else, so a level seen only in one long stretch is not lost; below it
+// neighbouring pixels differ, so a sample in the wrong place or the wrong
+// grey for an index shows.
+TEST_F(PostScriptDriverTest, GreyPagesGoInTheFewestBitsThatHoldTheirLevels)
+{
+    SKIP_OR_FAIL_WITHOUT(IndependentReader::Ghostscript);
+    struct LevelCase {
+        std::vector<std::uint8_t> colours;
+        int bitsPerSample;
+    };
+    const LevelCase cases[] = {
+        {{7}, 1},
+        {{3, 63}, 1},
+        {{5, 9, 5}, 1},  // below the top, two levels side by side
+        {{0, 7, 200}, 2},
+        {{1, 2, 3, 4, 5}, 4},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 4},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.colours.size() << " colours");
+        const int width = POSTSCRIPT_SHORT_SIDE_PX;
+        const int height = POSTSCRIPT_LONG_SIDE_PX;
+        std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * height);
+        const std::size_t others = std::max<std::size_t>(c.colours.size() - 1, 1);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::size_t index =
+                    y < height / 8 ? 0
+                                   : std::min(c.colours.size() - 1, 1 + static_cast<std::size_t>(x + y / 3) % others);
+                page[static_cast<std::size_t>(y) * width + x] = c.colours[index];
+            }
+        }
+        print(PRINTER_BIT + 1, &page);
+        const std::string document = readText("LPT1.PRN");
+        EXPECT_NE(document.find("/BitsPerComponent " + std::to_string(c.bitsPerSample) + " "), std::string::npos);
+
+        std::string errors;
+        const std::optional<GrayImage> sheet = render(errors);
+        EXPECT_EQ(errors, "");
+        ASSERT_TRUE(sheet.has_value());
+        int mismatches = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int expected = expectedGray(true, page[static_cast<std::size_t>(y) * width + x]);
+                const int got = sheet->at(MARGIN_PX + x, MARGIN_PX + y);
+                if (got != expected && mismatches++ == 0) {
+                    ADD_FAILURE() << "first difference at raster (" << x << ", " << y << "): " << got << " instead of "
+                                  << expected;
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
     }
 }
 

@@ -1,0 +1,85 @@
+// The page as a printer lays it on the sheet, read a row at a time as bit
+// rows (8 pixels a byte, the leftmost in bit 7) in one or more planes, and
+// the packing of colour numbers into such rows.
+//
+// Drivers spend most of a page here, so it runs a word at a time: rows are
+// packed 8 pixels with one multiply, and a landscape page is packed as it
+// lies in memory and then turned 8 x 8 bits at a time (a page column read
+// directly is a cache line a pixel).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/printers/printer_driver.h"
+
+// Which pixels of a row get a set bit: those whose colour number, masked,
+// differs from a value (or equals it).
+struct BitTest {
+    enum class When { Differs, Equals };
+    std::uint8_t mask = 0xFF;
+    std::uint8_t value = 0;
+    When when = When::Differs;
+};
+
+// Ink where the colour number is not paperColor.
+constexpr BitTest inkUnless(std::uint8_t paperColor, std::uint8_t mask = 0xFF)
+{
+    return {mask, paperColor, BitTest::When::Differs};
+}
+
+// Bit `bit` of the colour number: one plane of a colour index.
+constexpr BitTest colourBit(int bit)
+{
+    return {static_cast<std::uint8_t>(1u << bit), 0, BitTest::When::Differs};
+}
+
+// Packs count pixels into (count + 7) / 8 bytes, the first pixel in bit 7 of
+// the first byte; bits past the row's end are 0.
+void packRowBits(const std::uint8_t* colours, int count, BitTest test, std::uint8_t* bits);
+
+// Packs count pixels into planeCount planes at once, plane p taking bit p of
+// each colour number, (count + 7) / 8 bytes each, as packRowBits would.
+void packRowPlanes(const std::uint8_t* colours, int count, int planeCount, std::uint8_t* const planes[]);
+
+// The 8 x 8 bit square of eight bytes turned about its diagonal: bit 7 - c of
+// byte r becomes bit 7 - r of byte c. Rows of 8 dots become the columns a
+// dot-matrix head prints, the top row in bit 7.
+void transposeBits8x8(const std::uint8_t rows[8], std::uint8_t columns[8]);
+
+// The rows of the sheet a page is printed on, packed. Portrait, the sheet is
+// the page. Landscape, the page is turned a quarter to the left: its top row
+// runs up the sheet's left edge, so sheet (x, y) is page (page width - 1 - y, x).
+class SheetBits {
+public:
+    // One plane, a bit set where test holds.
+    SheetBits(const PageRaster& page, bool landscape, BitTest test);
+    // planeCount planes (1 to 4), plane p taking bit p of the colour number.
+    SheetBits(const PageRaster& page, bool landscape, int planeCount);
+
+    int widthPx() const { return landscape_ ? page_.heightPx : page_.widthPx; }
+    int heightPx() const { return landscape_ ? page_.widthPx : page_.heightPx; }
+    std::size_t rowBytes() const { return (static_cast<std::size_t>(widthPx()) + 7) / 8; }
+
+    // Packs row y of the sheet (0 <= y < heightPx()) into planes[p], rowBytes()
+    // bytes each; bits past the row's end are 0. Cheapest read from the top
+    // down: landscape rows are turned 8 at a time.
+    void row(int y, std::uint8_t* const planes[]);
+
+private:
+    void packPageRow(const std::uint8_t* colours, std::uint8_t* const planes[]) const;
+    void packPage();
+    void turnEight(int eight);
+
+    PageRaster page_;
+    bool landscape_;
+    bool byTest_;
+    BitTest test_;
+    int planeCount_;
+    std::size_t pageRowBytes_;
+    // Landscape: the whole page packed, plane after plane, and the 8 sheet
+    // rows turned from its byte column turnedEight_.
+    std::vector<std::uint8_t> packedPage_;
+    std::vector<std::uint8_t> turned_;
+    int turnedEight_ = -1;
+};
