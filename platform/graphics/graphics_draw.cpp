@@ -129,7 +129,14 @@ void drawDeviceLine(Painter& painter, long long x1, long long y1, long long x2, 
     long long remainder = numerator - k * twoSteps;
     long long major = majorStart + majorSign * first;
 
-    if (offsets == 0) {
+    // The products above fit in 64 bits while the end points lie within 2^28
+    // of the device origin. FIXME: beyond that they can overflow (a line
+    // across the whole int range draws nothing); only the clipped path below,
+    // which tests every pixel, is then safe to take.
+    constexpr long long EXACT_REACH = 1LL << 28;
+    const bool exact = std::max({std::llabs(x1), std::llabs(y1), std::llabs(x2), std::llabs(y2)}) <= EXACT_REACH;
+
+    if (offsets == 0 && exact) {
         // Every step of a thin line from first to last lies inside the clip
         // rectangle (both ends do, and both coordinates move one way), so no
         // pixel needs a test of its own: a pointer walks the line, a pixel
@@ -164,7 +171,8 @@ void drawDeviceLine(Painter& painter, long long x1, long long y1, long long x2, 
     }
 
     // A thick line's steps may lie just outside across the minor axis, with
-    // one of their neighbours inside: each pixel is clipped on its own.
+    // one of their neighbours inside: each pixel is clipped on its own, as is
+    // every pixel of a line reaching too far for the walk.
     for (long long i = first; i <= last; ++i) {
         if ((pattern & (0x8000u >> (i & 15))) != 0) {
             const long long minor = minorStart + minorSign * k;

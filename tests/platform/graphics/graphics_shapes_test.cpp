@@ -879,6 +879,16 @@ TEST_F(ShapeTest, ShapesFarOffTheScreenAreClippedToIt)
     expected.fillBox(0, 10, 639, 10, WHITE);
     EXPECT_TRUE(samePicture(snapshot(), expected));
 
+    // Ends a thousand million pixels out, beyond what a thin line walks
+    // without testing each pixel: the diagonal still shows whole.
+    cleardevice();
+    line(-1000000000, -1000000000, 1000000000, 1000000000);
+    expected = blank();
+    for (int i = 0; i < 480; ++i) {
+        expected.at(i, i) = WHITE;
+    }
+    EXPECT_TRUE(samePicture(snapshot(), expected));
+
     cleardevice();
     bar(-100000, -100000, 100000, 100000);
     EXPECT_EQ(snapshot().count(WHITE), 640 * 480);
