@@ -103,9 +103,14 @@ public:
     // Sleeps about durationMs; callers poll around it to keep the window alive.
     virtual void sleepMs(int durationMs) = 0;
 
-    // The speaker: a square wave until stopTone. The bell: a short beep.
-    virtual void startTone(int frequencyHz) = 0;
-    virtual void stopTone() = 0;
+    // The speaker: a square wave from atMs until the next change. Changes are
+    // stamped with the program's clock (on the scale of nowMs), which a delay
+    // moves on by exactly its length, and come in order; the host plays each
+    // at its stamp, so that a tone lasts as long as the program meant however
+    // late it runs. Once the user has closed the window the speaker is silent
+    // for good. The bell: a short beep, at once.
+    virtual void startTone(int frequencyHz, std::uint64_t atMs) = 0;
+    virtual void stopTone(std::uint64_t atMs) = 0;
     virtual void bell() = 0;
 
     // Whether a pointing device exists; without one the mouse driver answers

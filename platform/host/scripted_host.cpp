@@ -160,7 +160,12 @@ bool ScriptedHost::deliverDueEvents(InputSink& input)
             input.pointerMoved(event.x, event.y);
             break;
         case Event::Kind::Buttons: input.buttonsChanged(event.buttons); break;
-        case Event::Kind::Close: input.quitRequested(); break;
+        case Event::Kind::Close:
+            // The speaker falls silent with the window.
+            stopTone(clockMs_);
+            windowClosed_ = true;
+            input.quitRequested();
+            break;
         }
     }
     return any;
@@ -204,16 +209,19 @@ void ScriptedHost::sleepMs(int durationMs)
     clockMs_ += static_cast<std::uint64_t>(std::max(durationMs, 0));
 }
 
-void ScriptedHost::startTone(int frequencyHz)
+void ScriptedHost::startTone(int frequencyHz, std::uint64_t atMs)
 {
-    stopTone();
-    tones_.push_back({frequencyHz, clockMs_, std::nullopt});
+    if (windowClosed_) {
+        return;
+    }
+    stopTone(atMs);
+    tones_.push_back({frequencyHz, atMs, std::nullopt});
 }
 
-void ScriptedHost::stopTone()
+void ScriptedHost::stopTone(std::uint64_t atMs)
 {
     if (!tones_.empty() && !tones_.back().endMs) {
-        tones_.back().endMs = clockMs_;
+        tones_.back().endMs = atMs;
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // rather than hang the test run.
     static constexpr std::uint64_t DEFAULT_IDLE_POLL_LIMIT = 2'000'000;
 
-    // A speaker tone; endMs is empty while it still sounds.
+    // A speaker tone, from and to the program's stamps; endMs is empty while
+    // it still sounds.
     struct Tone {
         int frequencyHz = 0;
         std::uint64_t startMs = 0;
@@ -120,8 +121,8 @@ public:
     void poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor, int waitMs) override;
     std::uint64_t nowMs() override { return clockMs_; }
     void sleepMs(int durationMs) override;
-    void startTone(int frequencyHz) override;
-    void stopTone() override;
+    void startTone(int frequencyHz, std::uint64_t atMs) override;
+    void stopTone(std::uint64_t atMs) override;
     void bell() override { bellsMs_.push_back(clockMs_); }
     bool hasPointer() const override { return hasPointer_; }
     bool movePointer(int x, int y) override;
@@ -151,6 +152,7 @@ private:
     bool windowFocused_ = true;
     bool onCdRom_ = false;
     bool keepAllFrames_ = false;
+    bool windowClosed_ = false;
     std::uint64_t idlePollLimit_ = DEFAULT_IDLE_POLL_LIMIT;
     std::uint64_t idlePolls_ = 0;
 

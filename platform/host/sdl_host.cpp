@@ -18,6 +18,7 @@
 
 #include "platform/base/codepage437.h"
 #include "platform/host/letterbox.h"
+#include "platform/host/speaker_stream.h"
 #include "platform/base/video.h"
 
 namespace host {
@@ -28,8 +29,13 @@ constexpr int HEIGHT = VideoAdapter::HEIGHT_PX;
 
 constexpr int BELL_FREQUENCY_HZ = 800;
 constexpr int BELL_DURATION_MS = 150;
-// A quarter of full scale: a square wave is loud.
-constexpr Sint16 TONE_AMPLITUDE = 8000;
+// 5 ms of sound a callback at 48 kHz (a whole number of milliseconds, which
+// SDL's disk driver, used to record the sound in tests, needs to keep time);
+// the speaker's changes are played AUDIO_LEAD_BUFFERS buffers behind real
+// time, which leaves room for a late program and keeps a key's beep within
+// about 25 ms.
+constexpr Uint16 AUDIO_BUFFER_SAMPLES = 240;
+constexpr int AUDIO_LEAD_BUFFERS = 4;
 constexpr int DEFAULT_REFRESH_HZ = 60;
 
 // File system magic numbers of CD and DVD file systems (statfs f_type).
@@ -174,10 +180,8 @@ struct SdlHost::Impl {
     // Sound; the callback's state is changed only under SDL_LockAudioDevice.
     void* alsaLibrary = nullptr;  // held open so that its quiet error handler stays
     SDL_AudioDeviceID audio = 0;
-    int sampleRateHz = 0;
-    int toneHz = 0;
-    int bellSamplesLeft = 0;
-    double phase = 0.0;
+    std::optional<SpeakerStream> speaker;
+    bool speakerMuted = false;  // the window was closed: silent to the end
 
     Impl() = default;
 
@@ -339,7 +343,7 @@ struct SdlHost::Impl {
         wanted.freq = 48000;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 1;
-        wanted.samples = 512;
+        wanted.samples = AUDIO_BUFFER_SAMPLES;
         wanted.callback = &Impl::fillAudio;
         wanted.userdata = this;
         SDL_AudioSpec obtained{};
@@ -347,35 +351,22 @@ struct SdlHost::Impl {
         if (audio == 0) {
             return;
         }
-        sampleRateHz = obtained.freq;
+        const int bufferMs = std::max(1, obtained.samples * 1000 / obtained.freq);
+        speaker.emplace(obtained.freq, AUDIO_LEAD_BUFFERS * bufferMs);
         SDL_PauseAudioDevice(audio, 0);
     }
 
     static void SDLCALL fillAudio(void* userdata, Uint8* stream, int lengthBytes)
     {
         auto& impl = *static_cast<Impl*>(userdata);
-        auto* samples = reinterpret_cast<Sint16*>(stream);
-        const int count = lengthBytes / static_cast<int>(sizeof(Sint16));
-        for (int i = 0; i < count; ++i) {
-            int frequencyHz = impl.toneHz;
-            if (impl.bellSamplesLeft > 0) {
-                frequencyHz = BELL_FREQUENCY_HZ;
-                --impl.bellSamplesLeft;
-            }
-            if (frequencyHz <= 0) {
-                samples[i] = 0;
-                continue;
-            }
-            impl.phase += static_cast<double>(frequencyHz) / impl.sampleRateHz;
-            impl.phase -= std::floor(impl.phase);
-            samples[i] = impl.phase < 0.5 ? TONE_AMPLITUDE : static_cast<Sint16>(-TONE_AMPLITUDE);
-        }
+        impl.speaker->render(reinterpret_cast<Sint16*>(stream), lengthBytes / static_cast<int>(sizeof(Sint16)),
+                             SDL_GetTicks64() - impl.startTicks);
     }
 
     template <typename Change>
     void changeSound(Change change)
     {
-        if (audio == 0) {
+        if (audio == 0 || speakerMuted) {
             return;
         }
         SDL_LockAudioDevice(audio);
@@ -437,10 +428,10 @@ struct SdlHost::Impl {
         const bool dropText = dropNextText;
         dropNextText = false;
         switch (event.type) {
-        case SDL_QUIT: input.quitRequested(); break;
+        case SDL_QUIT: windowClosed(input); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: input.quitRequested(); break;
+            case SDL_WINDOWEVENT_CLOSE: windowClosed(input); break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // The release may go to whoever took the focus.
                 if (heldButtons != 0) {
@@ -491,6 +482,15 @@ struct SdlHost::Impl {
         }
         default: break;
         }
+    }
+
+    // The program winds down from here, and the speaker falls silent at once
+    // rather than play out what it was sent.
+    void windowClosed(InputSink& input)
+    {
+        changeSound([&] { speaker->silence(); });
+        speakerMuted = true;
+        input.quitRequested();
     }
 
     // Hands every pending event on; answers whether there was any.
@@ -621,19 +621,19 @@ void SdlHost::sleepMs(int durationMs)
     }
 }
 
-void SdlHost::startTone(int frequencyHz)
+void SdlHost::startTone(int frequencyHz, std::uint64_t atMs)
 {
-    impl_->changeSound([&] { impl_->toneHz = std::max(frequencyHz, 0); });
+    impl_->changeSound([&] { impl_->speaker->change(frequencyHz, atMs); });
 }
 
-void SdlHost::stopTone()
+void SdlHost::stopTone(std::uint64_t atMs)
 {
-    impl_->changeSound([&] { impl_->toneHz = 0; });
+    impl_->changeSound([&] { impl_->speaker->change(0, atMs); });
 }
 
 void SdlHost::bell()
 {
-    impl_->changeSound([&] { impl_->bellSamplesLeft = impl_->sampleRateHz * BELL_DURATION_MS / 1000; });
+    impl_->changeSound([&] { impl_->speaker->bell(BELL_FREQUENCY_HZ, BELL_DURATION_MS); });
 }
 
 bool SdlHost::movePointer(int x, int y)

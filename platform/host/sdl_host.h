@@ -31,8 +31,8 @@ public:
     void poll(InputSink& input, VideoAdapter& video, const CursorOverlay& cursor, int waitMs) override;
     std::uint64_t nowMs() override;
     void sleepMs(int durationMs) override;
-    void startTone(int frequencyHz) override;
-    void stopTone() override;
+    void startTone(int frequencyHz, std::uint64_t atMs) override;
+    void stopTone(std::uint64_t atMs) override;
     void bell() override;
     bool hasPointer() const override { return true; }
     // The system pointer shows over the window only where the driver's cursor

@@ -37,6 +37,10 @@ constexpr int DELAY_SLICE_MS = 10;
 // happen: the next such poll lets the host wait for input.
 constexpr int QUIET_POLLS_BEFORE_WAITING = 2;
 
+// While a tone sounds, the program's clock may lag real time this much (the
+// program worked between its waits) before it is set to real time again.
+constexpr std::uint64_t PROGRAM_CLOCK_MAX_LAG_MS = 100;
+
 // The BIOS clock: 1193182 / 65536 ticks a second.
 constexpr std::uint64_t TICK_NUMERATOR = 1193182;
 constexpr std::uint64_t TICK_DENOMINATOR = 65536ull * 1000ull;  // per millisecond
@@ -183,8 +187,8 @@ public:
     }
     std::uint64_t nowMs() override { return clockMs_; }
     void sleepMs(int durationMs) override { clockMs_ += static_cast<std::uint64_t>(std::max(durationMs, 0)); }
-    void startTone(int) override {}
-    void stopTone() override {}
+    void startTone(int, std::uint64_t) override {}
+    void stopTone(std::uint64_t) override {}
     void bell() override {}
     bool hasPointer() const override { return false; }
     bool movePointer(int, int) override { return false; }
@@ -209,10 +213,22 @@ Machine& defaultMachine()
 // The machine's state; it is also where the host's input lands.
 
 struct Machine::State final : host::InputSink {
-    explicit State(host::Host& machineHost) : host(machineHost), startMs(machineHost.nowMs()) { resetDriver(); }
+    explicit State(host::Host& machineHost)
+        : host(machineHost), startMs(machineHost.nowMs()), programMs(startMs)
+    {
+        resetDriver();
+    }
 
     host::Host& host;
     std::uint64_t startMs;
+    // The program's clock, on the host's scale. A delay moves it on by
+    // exactly its length and then waits for real time to reach it, so the
+    // time lost around each wait does not add up over a run of delays, and
+    // the speaker's changes are stamped with it, so that the host plays each
+    // tone exactly as long as the delays between them. While the speaker is
+    // silent, or once it lags too far, it is real time.
+    std::uint64_t programMs;
+    bool speakerOn = false;
     bool quit = false;
     VideoAdapter video;  // the VGA adapter: its mode and picture memory
 
@@ -278,6 +294,15 @@ struct Machine::State final : host::InputSink {
         }
         frameHeldAfterLastPoll = video.dirty;
         cursorAtLastPoll = cursor;
+    }
+
+    std::uint64_t programNow()
+    {
+        const std::uint64_t nowMs = host.nowMs();
+        if (!speakerOn || nowMs > programMs + PROGRAM_CLOCK_MAX_LAG_MS) {
+            programMs = std::max(programMs, nowMs);
+        }
+        return programMs;
     }
 
     // Milliseconds until the program could see time pass: the next BIOS
@@ -513,7 +538,8 @@ std::uint32_t biosTicks()
 void delay(int durationMs)
 {
     Machine::State& state = machine().state();
-    const std::uint64_t endMs = state.host.nowMs() + static_cast<std::uint64_t>(std::max(durationMs, 0));
+    const std::uint64_t endMs = state.programNow() + static_cast<std::uint64_t>(std::max(durationMs, 0));
+    state.programMs = endMs;
     for (;;) {
         state.poll(Machine::State::Wait::Never);
         if (state.quit) {
@@ -529,16 +555,22 @@ void delay(int durationMs)
 
 void sound(int frequencyHz)
 {
-    if (frequencyHz > 0) {
-        machine().host().startTone(frequencyHz);
-    } else {
-        machine().host().stopTone();
+    if (frequencyHz <= 0) {
+        nosound();
+        return;
     }
+    Machine::State& state = machine().state();
+    const std::uint64_t atMs = state.programNow();
+    state.host.startTone(frequencyHz, atMs);
+    state.speakerOn = true;
 }
 
 void nosound()
 {
-    machine().host().stopTone();
+    Machine::State& state = machine().state();
+    const std::uint64_t atMs = state.programNow();
+    state.host.stopTone(atMs);
+    state.speakerOn = false;
 }
 
 void consoleBell()

@@ -113,10 +113,13 @@ int readKey();
 // and lets the scripted host's clock run.
 std::uint32_t biosTicks();
 // Waits durationMs milliseconds, polling the host meanwhile; returns early
-// once quit was requested.
+// once quit was requested. Waits are counted on the program's own clock,
+// which each delay moves on by exactly its length: a run of delays lasts as
+// long as their sum, whatever time is lost around each.
 void delay(int durationMs);
 // The PC speaker: a square-wave tone until nosound(). A frequency of 0 or less
-// stops the tone.
+// stops the tone. Each change is stamped with the program's clock, so the host
+// plays a tone exactly as long as the delays made while it sounded.
 void sound(int frequencyHz);
 void nosound();
 // The bell character written to the console: a short beep.

@@ -81,11 +81,12 @@ e2e_start_display() {
 # Starts the program in the work folder, waits for its window and gives it
 # the keyboard focus, as a window manager would.
 e2e_start_program() {
-    # No sound card is needed: the speaker plays into a dummy audio device.
+    # No sound card is needed: the speaker plays into a dummy audio device,
+    # unless the test chose another in SDL_AUDIODRIVER.
     # The picture reaches the window through SDL's software renderer: OpenGL
     # on a virtual display is Mesa's software driver, which is unloaded at
     # exit and leaves allocations the leak checker can then tie to no library.
-    (cd "$E2E_WORK" && SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 exec "$@") \
+    (cd "$E2E_WORK" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 exec "$@") \
         >"$E2E_WORK/program.log" 2>&1 &
     E2E_PROGRAM_PID=$!
     local deadline=$((SECONDS + E2E_TIMEOUT_S))

@@ -355,9 +355,13 @@ TEST(PressRoomTest, TheDoorKnobSoundsWithOrWithoutTheDoorPicture)
             const int expectedHz = i < 72 ? 500 + 7 * static_cast<int>(i) : 1000 - 7 * static_cast<int>(i - 72);
             EXPECT_EQ(tones[i].frequencyHz, expectedHz) << "tone " << i;
             ASSERT_TRUE(tones[i].endMs.has_value()) << "tone " << i << " was silenced";
-            EXPECT_GE(*tones[i].endMs - tones[i].startMs, 12u) << "tone " << i;
-            EXPECT_LE(*tones[i].endMs - tones[i].startMs, 13u) << "tone " << i;
+            // 576 samples at 48 kHz, each tone following the last at once.
+            EXPECT_EQ(*tones[i].endMs - tones[i].startMs, 12u) << "tone " << i;
+            if (i > 0) {
+                EXPECT_EQ(tones[i].startMs, *tones[i - 1].endMs) << "tone " << i;
+            }
         }
+        EXPECT_EQ(*tones[143].endMs - tones[0].startMs, 1728u);
         EXPECT_EQ(tones[71].frequencyHz, 997);
         EXPECT_EQ(tones[143].frequencyHz, 503);
         // The sign is there either way.

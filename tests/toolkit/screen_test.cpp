@@ -134,11 +134,7 @@ TEST(PcServicesTest, BeepSoundsTwoTonesOfATenthOfASecondAndStops)
     ASSERT_TRUE(tones[1].endMs.has_value()) << "the speaker must be off afterwards";
     EXPECT_EQ(*tones[0].endMs, tones[1].startMs) << "the second tone follows the first at once";
     for (const auto& tone : tones) {
-        // Lengths on the scripted host's virtual clock, which a poll may move
-        // on by a millisecond.
-        const std::uint64_t lengthMs = *tone.endMs - tone.startMs;
-        EXPECT_GE(lengthMs, 100u) << tone.frequencyHz << " Hz";
-        EXPECT_LE(lengthMs, 105u) << tone.frequencyHz << " Hz";
+        EXPECT_EQ(*tone.endMs - tone.startMs, 100u) << tone.frequencyHz << " Hz";
     }
 }
 

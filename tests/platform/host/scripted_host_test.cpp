@@ -146,12 +146,12 @@ TEST_F(ScriptedHostTest, PresentsOnlyChangesAndOnlyInGraphicsMode)
 TEST_F(ScriptedHostTest, TonesRecordTheirStartAndEnd)
 {
     using Tone = ScriptedHost::Tone;
-    host.startTone(440);
+    host.startTone(440, host.nowMs());
     host.sleepMs(100);
-    host.startTone(880);
+    host.startTone(880, host.nowMs());
     host.sleepMs(50);
-    host.stopTone();
-    host.startTone(220);
+    host.stopTone(host.nowMs());
+    host.startTone(220, host.nowMs());
     host.bell();
     EXPECT_EQ(host.tones(), (std::vector<Tone>{{440, 0, 100}, {880, 100, 150}, {220, 150, std::nullopt}}));
     EXPECT_EQ(host.bells(), (std::vector<std::uint64_t>{150}));

@@ -427,11 +427,61 @@ TEST(PcSound, SpeakerTonesAndBellReachTheHost)
     EXPECT_EQ(tones[0].frequencyHz, 440);
     EXPECT_EQ(tones[1].frequencyHz, 880);
     EXPECT_EQ(tones[0].endMs, tones[1].startMs);
-    EXPECT_GE(*tones[0].endMs - tones[0].startMs, 100u);
-    EXPECT_GE(*tones[1].endMs - tones[1].startMs, 100u);
+    EXPECT_EQ(*tones[0].endMs - tones[0].startMs, 100u);
+    EXPECT_EQ(*tones[1].endMs - tones[1].startMs, 100u);
     EXPECT_EQ(tones[2], (Tone{1000, tones[2].startMs, tones[2].startMs}));
     ASSERT_EQ(pc.host.bells().size(), 1u);
     EXPECT_EQ(pc.host.bells()[0], *tones[1].endMs);
+}
+
+// Each delay is counted from where the last one ended, not from when it
+// returned: time lost around the waits (here the poll each makes) does not add
+// up, a run of delays lasts its sum, and the tones stamped between them are
+// exactly as long as the delays.
+TEST(PcSound, TonesBetweenDelaysLastExactlyTheDelaysHoweverLateEachReturns)
+{
+    ScriptedPc pc;
+    pc.host.sleepMs(1000);  // the program's clock starts from real time
+    const std::uint64_t startMs = pc.host.nowMs();
+    for (int i = 0; i < 100; ++i) {
+        pc::sound(500 + i);
+        pc::delay(12);
+        pc.host.sleepMs(i % 3);  // the program works a little between tones
+    }
+    pc::nosound();
+    const auto& tones = pc.host.tones();
+    ASSERT_EQ(tones.size(), 100u);
+    EXPECT_EQ(tones[0].startMs, startMs);
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        EXPECT_EQ(tones[i].startMs, startMs + 12 * i) << "tone " << i;
+        EXPECT_EQ(tones[i].endMs, startMs + 12 * (i + 1)) << "tone " << i;
+    }
+    EXPECT_LE(pc.host.nowMs() - startMs, 1200u + 2) << "the delays caught up with the time lost";
+
+    // Once silent, the program's clock is real time again: a later tone
+    // starts when it is made.
+    pc.host.sleepMs(500);
+    pc::sound(700);
+    EXPECT_EQ(pc.host.tones().back().startMs, pc.host.nowMs());
+}
+
+TEST(PcSound, ClosingTheWindowSilencesTheSpeakerForGood)
+{
+    ScriptedPc pc;
+    pc.host.at(100).closeWindow();
+    for (int i = 0; i < 144; ++i) {
+        pc::sound(500 + i);
+        pc::delay(12);
+    }
+    pc::nosound();
+    const std::uint64_t closedMs = pc.host.nowMs();
+    const auto& tones = pc.host.tones();
+    ASSERT_FALSE(tones.empty());
+    EXPECT_LT(tones.size(), 10u) << "the tones after the close were played";
+    // The close arrives at the first poll after 100 ms, inside a delay that
+    // polls every 10 ms; from then on each delay returns after one poll.
+    EXPECT_LE(*tones.back().endMs, 111u) << "the speaker fell silent with the window";
+    EXPECT_LE(closedMs, 111u + 144u) << "the delays returned at once";
 }
 
 // ---------------------------------------------------------------------------
