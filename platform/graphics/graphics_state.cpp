@@ -1,7 +1,12 @@
 // Driver table, opening and closing devices, and the settings of the graphics
 // state.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -52,31 +57,55 @@ class PageDevice final : public Device {
 public:
     PageDevice(std::unique_ptr<PrinterDriver> driver, const PageFormat& format)
         : driver_(std::move(driver)),
-          raster_(static_cast<std::size_t>(format.widthPx) * static_cast<std::size_t>(format.heightPx),
-                  static_cast<std::uint8_t>(format.paperColor & format.colorMask))
+          rasterBytes_(static_cast<std::size_t>(format.widthPx) * static_cast<std::size_t>(format.heightPx)),
+          raster_(new std::uint8_t[rasterBytes_])
     {
+        adviseLargePages(raster_.get(), rasterBytes_);
+        std::memset(raster_.get(), format.paperColor & format.colorMask, rasterBytes_);
         widthPx = format.widthPx;
         heightPx = format.heightPx;
         xasp = format.xasp;
         yasp = format.yasp;
         maxColor = format.maxColor;
         colorMask = format.colorMask;
-        pixels = raster_.data();
+        pixels = raster_.get();
     }
 
     void finish() override
     {
         // No exception leaves a page: a driver that throws has failed it.
         try {
-            graphicsContext().lastPage = driver_->printPage(PageRaster{raster_.data(), widthPx, heightPx});
+            graphicsContext().lastPage = driver_->printPage(PageRaster{raster_.get(), widthPx, heightPx});
         } catch (...) {
             graphicsContext().lastPage = {ports::PageOutcome::Failed, ports::SinkError::WriteFailed, {}};
         }
     }
 
 private:
+    // A page of many megabytes in the system's small pages costs a page
+    // fault for every 4 KB as it is first filled; asked for large pages, the
+    // system maps it in a handful (where it allows them: Linux's transparent
+    // huge pages). Only a hint: nothing changes where it is not taken.
+    static void adviseLargePages(std::uint8_t* memory, std::size_t bytes)
+    {
+        const auto pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<std::uintptr_t>(memory);
+        const std::uintptr_t alignedStart = (start + pageBytes - 1) / pageBytes * pageBytes;
+        if (pageBytes == 0 || alignedStart >= start + bytes) {
+            return;
+        }
+        void* const aligned = reinterpret_cast<void*>(alignedStart);
+        const std::size_t alignedBytes = (start + bytes - alignedStart) / pageBytes * pageBytes;
+        madvise(aligned, alignedBytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+        // And mapped now, in one call, rather than a fault at a time.
+        madvise(aligned, alignedBytes, MADV_POPULATE_WRITE);
+#endif
+    }
+
     std::unique_ptr<PrinterDriver> driver_;
-    std::vector<std::uint8_t> raster_;
+    std::size_t rasterBytes_;
+    std::unique_ptr<std::uint8_t[]> raster_;
 };
 
 // Font file names of the stroked fonts 1..10.
