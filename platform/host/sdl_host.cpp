@@ -29,13 +29,14 @@ constexpr int HEIGHT = VideoAdapter::HEIGHT_PX;
 
 constexpr int BELL_FREQUENCY_HZ = 800;
 constexpr int BELL_DURATION_MS = 150;
-// 5 ms of sound a callback at 48 kHz (a whole number of milliseconds, which
-// SDL's disk driver, used to record the sound in tests, needs to keep time);
-// the speaker's changes are played AUDIO_LEAD_BUFFERS buffers behind real
-// time, which leaves room for a late program and keeps a key's beep within
-// about 25 ms.
-constexpr Uint16 AUDIO_BUFFER_SAMPLES = 240;
-constexpr int AUDIO_LEAD_BUFFERS = 4;
+// 10 ms of sound a callback at 48 kHz: a whole number of milliseconds, which
+// SDL's disk driver (used to record the sound in tests) needs to keep time,
+// and few enough wake-ups (100 a second) that a silent program costs almost
+// no CPU. The speaker's changes are played AUDIO_LEAD_MS behind real time:
+// a buffer and 8 ms for a late program or callback, and a key's beep comes
+// out under 30 ms after the key (the lead and the buffer the device plays).
+constexpr Uint16 AUDIO_BUFFER_SAMPLES = 480;
+constexpr int AUDIO_LEAD_MS = 18;
 constexpr int DEFAULT_REFRESH_HZ = 60;
 
 // File system magic numbers of CD and DVD file systems (statfs f_type).
@@ -351,8 +352,8 @@ struct SdlHost::Impl {
         if (audio == 0) {
             return;
         }
-        const int bufferMs = std::max(1, obtained.samples * 1000 / obtained.freq);
-        speaker.emplace(obtained.freq, AUDIO_LEAD_BUFFERS * bufferMs);
+        const int bufferMs = obtained.samples * 1000 / obtained.freq;
+        speaker.emplace(obtained.freq, std::max(AUDIO_LEAD_MS, bufferMs + 8));
         SDL_PauseAudioDevice(audio, 0);
     }
 

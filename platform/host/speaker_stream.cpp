@@ -52,9 +52,15 @@ void SpeakerStream::apply(int frequencyHz)
 
 void SpeakerStream::render(std::int16_t* samples, int count, std::uint64_t nowMs)
 {
+    // While silent with nothing to play, the stream follows real time, lead
+    // behind it: at once when it is far off, otherwise a quarter of the way
+    // each time, so that it keeps to the callbacks' average pace rather than
+    // to one late callback.
     const bool idle = changes_.empty() && frequencyHz_ == 0 && bellSamplesLeft_ == 0;
     if (idle || !aligned_) {
-        position_ = samplesAt(nowMs) - samplesAt(static_cast<std::uint64_t>(leadMs_));
+        const std::int64_t target = samplesAt(nowMs) - samplesAt(static_cast<std::uint64_t>(leadMs_));
+        const std::int64_t off = target - position_;
+        position_ = !aligned_ || off > count || off < -count ? target : position_ + off / 4;
         delay_ = 0;
         aligned_ = true;
     }

@@ -57,7 +57,7 @@ echo "sweep: $tones tones, $length samples, tones $shortest to $longest samples"
 [[ $(wc -l <<<"$bursts") == 1 && "$ended" == 1 ]] || e2e_fail "not one sweep and silence: $bursts"
 [[ "$tones" == 144 && "$in_order" == 1 ]] || e2e_fail "the sweep held $tones of its 144 tones ($bursts)"
 # 1.728 s within 3 %, and no tone cut short. A tone could come out longer only
-# if the machine held the program up for longer than the sound's lead (20 ms);
+# if the machine held the program up for longer than the sound's lead allows;
 # the sound's own tests hold every tone to 576 samples exactly.
 ((length >= 80456 && length <= 85432)) || e2e_fail "the sweep lasted $length samples, not about 82944"
 ((shortest == 576)) || e2e_fail "a tone was cut to $shortest samples"

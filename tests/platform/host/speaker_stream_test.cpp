@@ -16,8 +16,9 @@ using host::SpeakerStream;
 
 constexpr int RATE_HZ = 48000;
 constexpr int SAMPLES_PER_MS = RATE_HZ / 1000;
-constexpr int BUFFER_SAMPLES = 256;  // 5.33 ms
-constexpr int LEAD_MS = 16;
+// As the SDL host plays it: 10 ms a callback, 18 ms behind real time.
+constexpr int BUFFER_SAMPLES = 480;
+constexpr int LEAD_MS = 18;
 constexpr std::int16_t HIGH = SpeakerStream::AMPLITUDE;
 
 // What the speaker should give: each tone from the beginning of its wave,
@@ -120,9 +121,9 @@ TEST(SpeakerStream, EveryToneOfTheSweepIsItsLengthToTheSampleOnAnIdleOrABusyMach
     };
     const Case cases[] = {
         {"on time", 0, 0},
-        {"delays return up to 3 ms late", 3, 0},
+        {"delays return up to 4 ms late", 4, 0},
         {"callbacks up to 5 ms late", 0, 5},
-        {"both late", 3, 5},
+        {"both late", 4, 5},
     };
     for (const Case& c : cases) {
         for (unsigned seed = 1; seed <= 5; ++seed) {
@@ -181,10 +182,10 @@ TEST(SpeakerStream, AProgramHeldUpBeyondTheLeadLengthensOneToneAndNoOther)
 TEST(SpeakerStream, AChangeAfterASilencePlaysTheLeadAfterItWasMade)
 {
     SpeakerStream stream(RATE_HZ, LEAD_MS);
-    std::vector<std::int16_t> buffer(480);  // 10 ms a callback, on time
-    stream.render(buffer.data(), 480, 1000);  // plays 984..994
-    stream.change(440, 1003);
-    stream.render(buffer.data(), 480, 1010);  // 994..1004: the tone starts at its last millisecond
+    std::vector<std::int16_t> buffer(BUFFER_SAMPLES);  // 10 ms a callback, on time
+    stream.render(buffer.data(), BUFFER_SAMPLES, 1000);  // plays 982..992
+    stream.change(440, 1001);
+    stream.render(buffer.data(), BUFFER_SAMPLES, 1010);  // 992..1002: the tone from its tenth millisecond
     const auto first = std::find(buffer.begin(), buffer.end(), HIGH);
     ASSERT_NE(first, buffer.end());
     EXPECT_EQ(first - buffer.begin(), 9 * SAMPLES_PER_MS);
@@ -198,10 +199,10 @@ TEST(SpeakerStream, SilenceEndsTheSoundAtOnceAndDropsWhatWasToCome)
         stream.change(600 + i, 2000 + 12u * static_cast<unsigned>(i));
     }
     std::vector<std::int16_t> first(30 * SAMPLES_PER_MS);
-    stream.render(first.data(), static_cast<int>(first.size()), 2010);  // plays 1994..2024
+    stream.render(first.data(), static_cast<int>(first.size()), 2010);  // plays 1992..2022
     ASSERT_TRUE(std::any_of(first.begin(), first.end(), [](std::int16_t s) { return s != 0; }));
     stream.silence();
-    for (std::uint64_t nowMs = 2035; nowMs < 2400; nowMs += 5) {
+    for (std::uint64_t nowMs = 2020; nowMs < 2400; nowMs += 10) {
         stream.render(buffer.data(), BUFFER_SAMPLES, nowMs);
         ASSERT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::int16_t s) { return s == 0; }))
             << "at " << nowMs << " ms";
