@@ -90,6 +90,7 @@ idle_cpu() {
 }
 
 e2e_start_display
+export POINTER_FIFO="$E2E_WORK/pointer"
 
 # --- Start
 start_ms=()
@@ -129,6 +130,11 @@ e2e_click 130 112 73 120 170,0,0 "Landscape off"
 e2e_click_button 530 310 500 300 "Return"
 e2e_wait_for_main_screen
 window_ms=()
+# The release goes through an xdotool that is already running, so that the
+# time is the program's, not that of starting a process.
+mkfifo "$E2E_WORK/pointer"
+xdotool - <"$E2E_WORK/pointer" &
+exec 9>"$E2E_WORK/pointer"
 for ((run = 0; run < prints; ++run)); do
     rm -f "$E2E_WORK/LPT1.PRN"
     until e2e_pointer_at 560 35; do
@@ -137,13 +143,14 @@ for ((run = 0; run < prints; ++run)); do
     done
     xdotool mousedown 1
     sleep 0.05
-    # Timed from just before the release; the file is looked for every
-    # millisecond, not in a busy loop that would take a core from the program.
+    # Timed from the release; the file is looked for every millisecond, not
+    # in a busy loop that would take a core from the program.
     elapsed=$(python3 - "$E2E_WORK/LPT1.PRN" "$E2E_PROGRAM_PID" <<'PY'
-import os, subprocess, sys, time
+import os, sys, time
 path, pid = sys.argv[1], int(sys.argv[2])
+pointer = os.open(os.environ["POINTER_FIFO"], os.O_WRONLY)
 start = time.monotonic()
-subprocess.run(["xdotool", "mouseup", "1"], check=True)
+os.write(pointer, b"mouseup 1\n")
 while not os.path.exists(path):
     os.kill(pid, 0)
     time.sleep(0.001)
@@ -153,6 +160,7 @@ PY
     window_ms+=("$elapsed")
     e2e_wait_for_main_screen
 done
+exec 9>&-
 window_median=$(printf '%s\n' "${window_ms[@]}" | median)
 cli_ms=()
 for ((run = 0; run < prints; ++run)); do
