@@ -26,12 +26,15 @@ std::string programFolder()
     return slash == std::string::npos ? std::string() : folder.substr(0, slash);
 }
 
-// Beside the program (the build tree), then the installed place.
+// Beside the program (the build tree), then where an installation puts it
+// beside the program's folder (an installation moved elsewhere as a whole),
+// then the place it was installed to.
 std::vector<std::string> modulePlaces()
 {
     std::vector<std::string> places;
     if (const std::string folder = programFolder(); !folder.empty()) {
         places.push_back(folder + "/" + MODULE_NAME);
+        places.push_back(folder + "/../" + TAGSMITH_MODULE_SUBDIR + "/" + MODULE_NAME);
     }
     places.push_back(std::string(TAGSMITH_INSTALLED_MODULE_DIR) + "/" + MODULE_NAME);
     return places;
