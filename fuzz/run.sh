@@ -8,6 +8,15 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
 
+# libFuzzer comes with clang, which only fuzzing needs.
+if ! command -v clang++ >/dev/null; then
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "fuzz: clang is missing; install it with: sudo apt-get install clang" >&2
+        exit 1
+    fi
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang >/dev/null
+fi
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DTAGSMITH_FUZZ=ON -DTAGSMITH_TESTS=OFF -DTAGSMITH_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j2

@@ -14,8 +14,6 @@ PACKAGES=(
     xvfb xauth xdotool imagemagick
     # independent readers of the printer output in the tests
     ghostscript python3-pil netpbm
-    # the fuzz targets (fuzz/run.sh): libFuzzer comes with clang
-    clang
 )
 
 missing=()
