@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/replacement_file.h"
 #include "platform/graphics/graphics.h"
 #include "platform/pc/pc.h"
 #include "pressroom/press_choices.h"
@@ -12,6 +13,14 @@
 #include "shell/title_screen.h"
 #include "shell/window_module.h"
 #include "toolkit/mouse.h"
+
+namespace {
+
+// A save takes milliseconds: a temporary file this old belongs to no run
+// still writing it.
+constexpr int ABANDONED_SAVE_SECONDS = 60;
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,6 +35,9 @@ int main(int argc, char** argv)
     if (command.kind != CommandKind::Window) {
         return RunCommand(command, stdout, stderr);
     }
+    // A save that a killed run left half done is cleared away; the settings
+    // file itself is always whole, the old record or the new.
+    (void)ReplacementFile::removeStale(PRINTER_CONFIG_FILE, ABANDONED_SAVE_SECONDS);
     printerConfig.stateIndex = DEFAULT_STATE_INDEX;
     // Without a settings file the built-in defaults stay: a first run.
     (void)LoadPrinterConfig(printerConfig);

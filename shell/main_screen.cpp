@@ -104,6 +104,7 @@ struct MainScreen {
     void DrawPlateFromFields();
     void Print();
     void PrinterSetup();
+    void StoreSetup();
 
     void Rebuild();
     void RebuildWithoutStateWindow();
@@ -259,7 +260,7 @@ void MainScreen::Print()
     const bool pressRoomFirst = printerConfig.setupDone == 0;
     if (pressRoomFirst) {
         RunPressRoom();
-        printerConfig.setupDone = 1;
+        StoreSetup();
     }
     // The job comes back with the screen re-entered and blank; a State text
     // that names no state prints nothing and leaves the screen as it was, the
@@ -279,9 +280,18 @@ void MainScreen::Print()
 void MainScreen::PrinterSetup()
 {
     RunPressRoom();
-    printerConfig.setupDone = 1;
+    StoreSetup();
     Rebuild();
     Redraw();
+}
+
+// The choices go to the settings file as soon as the press room is left, so
+// that a crash or a power cut later in the run loses none of them; the save
+// at the end of the run stays. A save that fails says nothing, as that one.
+void MainScreen::StoreSetup()
+{
+    printerConfig.setupDone = 1;
+    (void)SavePrinterConfig(printerConfig);
 }
 
 // After the press room or a print: the blue background and the plate; the

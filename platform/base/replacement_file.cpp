@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 namespace {
 
@@ -29,7 +32,40 @@ std::string uniqueSuffix()
     return suffix;
 }
 
+constexpr std::size_t SUFFIX_LETTERS = 8;
+
 }  // namespace
+
+int ReplacementFile::removeStale(const std::string& path, int olderThanSeconds)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".new-";
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr) {
+        return 0;
+    }
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + SUFFIX_LETTERS || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        // The entry itself, a link included, never what it points to.
+        struct stat status {};
+        const std::string entryPath = slash == std::string::npos ? name : folder + name;
+        if (lstat(entryPath.c_str(), &status) != 0 || S_ISDIR(status.st_mode) ||
+            now - status.st_mtime <= olderThanSeconds) {
+            continue;
+        }
+        if (unlink(entryPath.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    closedir(entries);
+    return removed;
+}
 
 ReplacementFile::ReplacementFile(std::string path) : path_(std::move(path))
 {

@@ -37,6 +37,12 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // Removes what a run killed in the middle of replacing path left behind:
+    // its temporary files (path + ".new-" and eight letters or digits) last
+    // changed more than olderThanSeconds ago, so that one another run is
+    // writing at this moment is left alone. Answers how many went.
+    static int removeStale(const std::string& path, int olderThanSeconds);
+
 private:
     std::string path_;
     std::string temporaryPath_;

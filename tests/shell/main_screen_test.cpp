@@ -14,6 +14,7 @@
 #include "plate/state_table.h"
 #include "platform/graphics/graphics.h"
 #include "platform/printers/printer_driver.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_pc.h"
 #include "settings/printer_config.h"
 #include "tests/support/golden.h"
@@ -60,6 +61,10 @@ int stateIndexOf(const char* abbreviation)
 // screen leaves it.
 class Session {
 public:
+    // The press room saves the settings file when it is left: in a folder of
+    // the session's own.
+    ScratchDirectory folder{"main-screen"};
+
     Session()
     {
         EXPECT_GE(registerbgifont(&small_font), 0);
@@ -236,6 +241,13 @@ TEST(MainScreenTest, PrinterSetupOpensThePressRoomAndRebuildsTheScreen)
     EXPECT_EQ(session.pixel(300, 215), RED) << "Missouri's plate body";
     EXPECT_EQ(session.pixel(150, 10), DARKGRAY) << "the panel";
     EXPECT_EQ(session.pixel(530, 23), WHITE) << "PRINT at rest";
+
+    // Saved when the press room was left: the screen itself never saves at
+    // its end (the program does, after it).
+    PrinterConfig saved;
+    ASSERT_TRUE(LoadPrinterConfig(saved)) << "no settings file after the press room";
+    EXPECT_EQ(saved.setupDone, 1);
+    EXPECT_EQ(saved.printerSelected[PRINTER_PCX], 1);
 }
 
 // The rebuild on its own must draw what a session leaves after PRINTER SETUP

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,3 +87,35 @@ TEST(ReplacementFile, AFolderThatCannotTakeTheFileFailsWithItsReason)
 }
 
 }  // namespace
+
+// What a killed run leaves beside printer.cfg goes at the next start; a save
+// another run is making right now, other files, folders and what a link
+// points to stay.
+TEST(ReplacementFile, RemoveStaleTakesOnlyOldTemporaryFilesOfThatFile)
+{
+    ScratchDirectory scratch("stale");
+    writeText("printer.cfg", "the record");
+    writeText("kept.txt", "not ours");
+    const auto age = [](const char* name, int seconds) {
+        const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW), 0) << name;
+    };
+    writeText("printer.cfg.new-abcd1234", "killed half way");
+    age("printer.cfg.new-abcd1234", 3600);
+    writeText("printer.cfg.new-inflight", "being written now");
+    writeText("printer.cfg.new-short", "not a name it makes");
+    age("printer.cfg.new-short", 3600);
+    writeText("other.cfg.new-abcd1234", "another file's");
+    age("other.cfg.new-abcd1234", 3600);
+    ASSERT_EQ(::symlink("kept.txt", "printer.cfg.new-link0000"), 0);
+    age("printer.cfg.new-link0000", 3600);
+    ASSERT_EQ(::mkdir("printer.cfg.new-folder00", 0700), 0);
+    age("printer.cfg.new-folder00", 3600);
+
+    EXPECT_EQ(ReplacementFile::removeStale("printer.cfg", 60), 2);
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"printer.cfg", "kept.txt", "printer.cfg.new-inflight",
+                                                  "printer.cfg.new-short", "other.cfg.new-abcd1234",
+                                                  "printer.cfg.new-folder00"}));
+    EXPECT_EQ(readText("kept.txt"), "not ours");
+    EXPECT_EQ(readText("printer.cfg"), "the record");
+}
