@@ -12,6 +12,8 @@
 #include "tests/support/golden.h"
 #include "tests/support/picture.h"
 #include "tests/support/scoped_printer_config.h"
+#include "tests/support/scratch_directory.h"
+#include "windows/message_window_layout.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -180,6 +182,67 @@ TEST_F(TitleScreenTest, NoStateBecomesMissouriAndClosingTheWindowEndsIt)
     EXPECT_EQ(printerConfig.stateIndex, 25);
     EXPECT_TRUE(pc::quitRequested());
     EXPECT_EQ(pc::getVideoMode(), VIDEO_MODE_TEXT);
+}
+
+// However far the user got, closing the window ends the run the way QUIT
+// does: every screen and window winds down, the graphics close and the text
+// mode comes back, and nothing is left waiting for input.
+TEST(TitleScreenClose, ClosingTheWindowInAnyScreenEndsTheRunCleanly)
+{
+    // What shows the screen was reached before the close: a frame with its
+    // colour at a point of it.
+    struct Sign {
+        int x, y, colour;
+    };
+    struct Case {
+        const char* where;
+        void (*script)(host::ScriptedHost&);
+        Sign sign;
+    };
+    const Case cases[] = {
+        {"the title screen", [](host::ScriptedHost&) {}, {5, 5, BLUE}},
+        {"the main screen", [](host::ScriptedHost& host) { host.typePcKeys(" ").wait(300); }, {150, 10, DARKGRAY}},
+        {"the about box",
+         [](host::ScriptedHost& host) { host.typePcKeys(" ").wait(300).click(70, 35).wait(300); },
+         {MessageWindowLayout::LEFT + 10, MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10, MessageWindowLayout::BODY_COLOR}},
+        {"the window for a state that is none",
+         [](host::ScriptedHost& host) { host.typePcKeys(" ").wait(300).typePcKeys("zz").click(60, 95).wait(300); },
+         {MessageWindowLayout::LEFT + 10, MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10, MessageWindowLayout::BODY_COLOR}},
+        {"the press room",
+         [](host::ScriptedHost& host) { host.typePcKeys(" ").wait(300).click(560, 68).wait(500); },
+         {5, 5, CYAN}},
+        {"the door knob's sweep",
+         [](host::ScriptedHost& host) {
+             host.typePcKeys(" ").wait(300).click(560, 68).wait(500).movePointerTo(561, 185).holdButtons(1).wait(300);
+         },
+         {5, 5, CYAN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ScratchDirectory folder("close");  // the press room saves the settings file
+        ScopedPrinterConfig settings;
+        ScriptedPc pc;
+        pc.host.setKeepAllFrames(true);
+        ASSERT_GE(registerbgifont(&small_font), 0);
+        ASSERT_GE(registerbgifont(&triplex_font), 0);
+        pc.host.wait(200);
+        c.script(pc.host);
+        pc.host.closeWindow();
+        RunTitleScreen();
+        EXPECT_TRUE(pc::quitRequested());
+        EXPECT_TRUE(pc.host.scriptDone()) << "the run ended before the window was closed";
+        EXPECT_EQ(pc::getVideoMode(), VIDEO_MODE_TEXT);
+        EXPECT_EQ(getmaxx(), 0) << "graphics were left open";
+        EXPECT_LT(pc.host.polls(), 100'000u) << "the screens took long to wind down";
+        const auto& frames = pc.host.allFrames();
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
+            return frame.size() == 640u * 480u && frame[static_cast<std::size_t>(c.sign.y * 640 + c.sign.x)] == c.sign.colour;
+        })) << "the screen was never reached";
+        if (std::string_view(c.where) == "the door knob's sweep") {
+            EXPECT_FALSE(pc.host.tones().empty()) << "the sweep never began";
+            EXPECT_LT(pc.host.tones().size(), 144u) << "the sweep played on after the close";
+        }
+    }
 }
 
 TEST_F(TitleScreenTest, ShadowCaptionPacksShadowAndTextColours)
