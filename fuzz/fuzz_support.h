@@ -14,8 +14,16 @@
 
 namespace fuzzing {
 
+inline std::string& privateFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
 // Makes a fresh temporary folder the current directory, once per process:
-// the program reads its files from the current directory by name.
+// the program reads its files from the current directory by name. The
+// folder goes when the process ends normally; after a crash it stays, with
+// the input that was being read.
 inline void enterPrivateFolder()
 {
     static const bool entered = [] {
@@ -24,6 +32,12 @@ inline void enterPrivateFolder()
             std::perror("tagsmith fuzz: private folder");
             std::abort();
         }
+        privateFolder() = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+            std::filesystem::remove_all(privateFolder(), ignored);
+        });
         return true;
     }();
     (void)entered;
