@@ -22,11 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_checks.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/printers/printer_driver.h"
 
 namespace {
+
+using benchcheck::expect;
+using benchcheck::pixelMismatch;
 
 enum class Target { Screen, Page };
 
@@ -110,23 +114,6 @@ private:
     gfx::ScopedGraphicsContext scope_;
     std::string error_;
 };
-
-// Skips the benchmark with a message when a check of the drawing fails.
-bool expect(benchmark::State& state, bool ok, const std::string& what)
-{
-    if (!ok) {
-        static std::string message;  // SkipWithError keeps the pointer
-        message = what;
-        state.SkipWithError(message.c_str());
-    }
-    return ok;
-}
-
-std::string pixelMismatch(const char* where, int x, int y, unsigned got, int want)
-{
-    return std::string(where) + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-           std::to_string(got) + ", expected " + std::to_string(want);
-}
 
 // ---------------------------------------------------------------------------
 // 1. A bar over the whole device.

@@ -24,6 +24,7 @@
 
 #include "plate/screen_plate.h"
 #include "plate/state_table.h"
+#include "bench/bench_checks.h"
 #include "platform/graphics/graphics.h"
 #include "pressroom/press_room.h"
 #include "settings/printer_config.h"
@@ -34,6 +35,9 @@
 #include "toolkit/screen.h"
 
 namespace {
+
+using benchcheck::expect;
+using benchcheck::pixelMismatch;
 
 // The plate every benchmark draws: South Dakota has the longest motto, and
 // both frame texts and the licence are as long as their fields take.
@@ -73,23 +77,6 @@ private:
     ScopedPrinterConfig settings_;
     ScriptedPc pc_;
 };
-
-// Skips the benchmark with the message when a check of the picture fails.
-bool expect(benchmark::State& state, bool ok, const std::string& what)
-{
-    if (!ok) {
-        static std::string message;  // SkipWithError keeps the pointer
-        message = what;
-        state.SkipWithError(message.c_str());
-    }
-    return ok;
-}
-
-std::string pixelMismatch(const char* what, int x, int y, int got, int want)
-{
-    return std::string(what) + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-           std::to_string(got) + ", expected " + std::to_string(want);
-}
 
 // Polls and presented frames per iteration, from the host's totals before and
 // after the timed loop.
