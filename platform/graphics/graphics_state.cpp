@@ -1,7 +1,6 @@
 // Driver table, opening and closing devices, and the settings of the graphics
 // state.
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -51,61 +50,70 @@ private:
     VideoAdapter& video_;
 };
 
+// The memory of a printer page: mapped from the system, which hands it over
+// zeroed, so that a page of paper colour 0 needs no clearing. A page of many
+// megabytes in the system's small pages would cost a fault for every 4 KB as
+// it is first drawn; it is asked for in large pages (where the system allows
+// them: Linux's transparent huge pages, only a hint) and mapped in one call.
+class PageMemory {
+public:
+    explicit PageMemory(std::size_t bytes) : bytes_(std::max<std::size_t>(bytes, 1))
+    {
+        void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        memory_ = static_cast<std::uint8_t*>(memory);
+        madvise(memory_, bytes_, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+        madvise(memory_, bytes_, MADV_POPULATE_WRITE);
+#endif
+    }
+    PageMemory(const PageMemory&) = delete;
+    PageMemory& operator=(const PageMemory&) = delete;
+    ~PageMemory() { munmap(memory_, bytes_); }
+
+    std::uint8_t* data() const { return memory_; }
+
+private:
+    std::size_t bytes_;
+    std::uint8_t* memory_ = nullptr;
+};
+
 // A printer page: a raster of the size the driver asked for, handed to the
 // driver when the page is closed.
 class PageDevice final : public Device {
 public:
     PageDevice(std::unique_ptr<PrinterDriver> driver, const PageFormat& format)
         : driver_(std::move(driver)),
-          rasterBytes_(static_cast<std::size_t>(format.widthPx) * static_cast<std::size_t>(format.heightPx)),
-          raster_(new std::uint8_t[rasterBytes_])
+          raster_(static_cast<std::size_t>(format.widthPx) * static_cast<std::size_t>(format.heightPx))
     {
-        adviseLargePages(raster_.get(), rasterBytes_);
-        std::memset(raster_.get(), format.paperColor & format.colorMask, rasterBytes_);
+        if (const std::uint8_t paper = format.paperColor & format.colorMask; paper != 0) {
+            std::memset(raster_.data(), paper,
+                        static_cast<std::size_t>(format.widthPx) * static_cast<std::size_t>(format.heightPx));
+        }
         widthPx = format.widthPx;
         heightPx = format.heightPx;
         xasp = format.xasp;
         yasp = format.yasp;
         maxColor = format.maxColor;
         colorMask = format.colorMask;
-        pixels = raster_.get();
+        pixels = raster_.data();
     }
 
     void finish() override
     {
         // No exception leaves a page: a driver that throws has failed it.
         try {
-            graphicsContext().lastPage = driver_->printPage(PageRaster{raster_.get(), widthPx, heightPx});
+            graphicsContext().lastPage = driver_->printPage(PageRaster{raster_.data(), widthPx, heightPx});
         } catch (...) {
             graphicsContext().lastPage = {ports::PageOutcome::Failed, ports::SinkError::WriteFailed, {}};
         }
     }
 
 private:
-    // A page of many megabytes in the system's small pages costs a page
-    // fault for every 4 KB as it is first filled; asked for large pages, the
-    // system maps it in a handful (where it allows them: Linux's transparent
-    // huge pages). Only a hint: nothing changes where it is not taken.
-    static void adviseLargePages(std::uint8_t* memory, std::size_t bytes)
-    {
-        const auto pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<std::uintptr_t>(memory);
-        const std::uintptr_t alignedStart = (start + pageBytes - 1) / pageBytes * pageBytes;
-        if (pageBytes == 0 || alignedStart >= start + bytes) {
-            return;
-        }
-        void* const aligned = reinterpret_cast<void*>(alignedStart);
-        const std::size_t alignedBytes = (start + bytes - alignedStart) / pageBytes * pageBytes;
-        madvise(aligned, alignedBytes, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-        // And mapped now, in one call, rather than a fault at a time.
-        madvise(aligned, alignedBytes, MADV_POPULATE_WRITE);
-#endif
-    }
-
     std::unique_ptr<PrinterDriver> driver_;
-    std::size_t rasterBytes_;
-    std::unique_ptr<std::uint8_t[]> raster_;
+    PageMemory raster_;
 };
 
 // Font file names of the stroked fonts 1..10.

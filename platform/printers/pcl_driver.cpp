@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -164,7 +165,7 @@ public:
     {
     }
 
-    void plane(const std::vector<std::uint8_t>& bits, const std::vector<std::uint8_t>& seed, char final)
+    void plane(std::span<const std::uint8_t> bits, const std::vector<std::uint8_t>& seed, char final)
     {
         std::size_t count = bits.size();
         if (trimZeros_) {
@@ -174,7 +175,7 @@ public:
         }
         encoded_.clear();
         switch (writer_.method()) {
-        case 0: encoded_.assign(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(count)); break;
+        case 0: encoded_.assign(bits.data(), bits.data() + count); break;
         case 1: encodeRunPairs(bits.data(), count, encoded_); break;
         case 9: encodeCompressedDelta(bits.data(), seed.data(), bits.size(), encoded_); break;
         default: {
@@ -243,6 +244,7 @@ public:
         // sent every command whole, as it always was.
         PclWriter writer(*sink, model_ == Model::LaserJet2 ? PclWriter::Rows::Whole : PclWriter::Rows::Chained,
                          firstMethod());
+        rasterWidthPx_ = rasterWidth(page);
         writeHeader(writer);
         const int rowsRead = writeRaster(page, writer, *sink);
         if (sink->aborted() && rowsRead == 0) {
@@ -280,7 +282,7 @@ private:
             writer.command("&l0L");
             writer.command("*t" + dpi + "R");
             writer.command("*r" + std::to_string(mode_.planes) + "U");
-            writer.command("*r" + std::to_string(mode_.widthPx) + "S");
+            writer.command("*r" + std::to_string(rasterWidthPx_) + "S");
             if (mode_.planes == 4) {
                 for (int i = 0; i < 16; ++i) {
                     const Rgb& c = PAINTJET_COLORS[i];
@@ -323,6 +325,19 @@ private:
             return mode_.pageColor;
         }
         return model_ == Model::PaintJet ? mode_.maxColor : 0;
+    }
+
+    // The PaintJet's colour modes print paper as ones in every plane, so
+    // their raster ends at the byte holding the page's rightmost colour, and
+    // the sheet right of it is left as it is. The others send the whole width.
+    int rasterWidth(const PageRaster& page) const
+    {
+        if (model_ != Model::PaintJet || mode_.planes == 1) {
+            return mode_.widthPx;
+        }
+        const auto planeBits = static_cast<std::uint8_t>((1u << mode_.planes) - 1);
+        const int used = usedSheetWidth(page, landscape_, inkUnless(static_cast<std::uint8_t>(paperColor()), planeBits));
+        return used == 0 ? mode_.widthPx : std::min(mode_.widthPx, (used + 7) / 8 * 8);
     }
 
     // Which pixels set a bit in plane p: one plane prints ink wherever the
@@ -375,11 +390,21 @@ private:
             packRowBits(paperRow.data(), width, planeTest(static_cast<int>(p)), paper[p].data());
         }
         RowEncoder encoder(writer, model_, trimZeros);
+        const auto sentBytes = static_cast<std::size_t>(rasterWidthPx_ + 7) / 8;
+        // Planes whose seed row is paper: where paper is zeros, a row may
+        // leave out its last planes while they stay paper, since the printer
+        // fills the planes it is not sent with zeros.
+        std::vector<bool> paperSeed(planeCount, true);
 
         const auto sendRow = [&](const std::vector<std::vector<std::uint8_t>>& row) {
-            for (std::size_t p = 0; p < planeCount; ++p) {
-                encoder.plane(row[p], seeds[p], p + 1 == planeCount ? 'W' : 'V');
+            std::size_t sent = planeCount;
+            while (trimZeros && sent > 1 && paperSeed[sent - 1] && row[sent - 1] == paper[sent - 1]) {
+                --sent;
+            }
+            for (std::size_t p = 0; p < sent; ++p) {
+                encoder.plane(std::span(row[p]).first(sentBytes), seeds[p], p + 1 == sent ? 'W' : 'V');
                 seeds[p] = row[p];
+                paperSeed[p] = row[p] == paper[p];
             }
         };
         int blankRows = 0;
@@ -394,6 +419,7 @@ private:
                 for (auto& seed : seeds) {
                     std::fill(seed.begin(), seed.end(), 0);
                 }
+                std::fill(paperSeed.begin(), paperSeed.end(), true);
             } else {
                 for (int i = 0; i < blankRows; ++i) {
                     sendRow(paper);
@@ -428,6 +454,7 @@ private:
     PclMode mode_{};
     int modeCode_ = 0;
     bool landscape_ = false;
+    int rasterWidthPx_ = 0;
 };
 
 }  // namespace

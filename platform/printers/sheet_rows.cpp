@@ -221,6 +221,66 @@ void transposeBits8x8(const std::uint8_t rows[8], std::uint8_t columns[8])
     storeWord(columns, transposeSquare(loadWord(rows)));
 }
 
+namespace {
+
+// Whether test holds for any of count pixels, eight at a time.
+bool holdsAnywhere(const std::uint8_t* colours, std::size_t count, BitTest test)
+{
+    const std::uint64_t mask = test.mask * LOW_BITS;
+    const std::uint64_t value = test.value * LOW_BITS;
+    const bool differs = test.when == BitTest::When::Differs;
+    std::size_t i = 0;
+    if (differs) {
+        for (; i + 8 <= count; i += 8) {
+            if (((loadWord(colours + i) & mask) ^ value) != 0) {
+                return true;
+            }
+        }
+    }
+    for (; i < count; ++i) {
+        if (((colours[i] & test.mask) != test.value) == differs) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int usedSheetWidth(const PageRaster& page, bool landscape, BitTest test)
+{
+    const auto width = static_cast<std::size_t>(page.widthPx);
+    const auto pageRow = [&](int y) { return page.pixels + static_cast<std::size_t>(y) * width; };
+    if (landscape) {
+        // Sheet column x is page row x: the lowest page row with a pixel.
+        for (int y = page.heightPx - 1; y >= 0; --y) {
+            if (holdsAnywhere(pageRow(y), width, test)) {
+                return y + 1;
+            }
+        }
+        return 0;
+    }
+    // Each row is searched only to the right of the widest row found so far.
+    std::size_t used = 0;
+    for (int y = 0; y < page.heightPx && used < width; ++y) {
+        const std::uint8_t* row = pageRow(y);
+        std::size_t end = width;
+        constexpr std::size_t STEP = 64;
+        while (end > used) {
+            const std::size_t start = end - std::min(STEP, end - used);
+            if (holdsAnywhere(row + start, end - start, test)) {
+                while (!holdsAnywhere(row + end - 1, 1, test)) {
+                    --end;
+                }
+                used = end;
+                break;
+            }
+            end = start;
+        }
+    }
+    return static_cast<int>(used);
+}
+
 SheetBits::SheetBits(const PageRaster& page, bool landscape, BitTest test)
     : page_(page), landscape_(landscape), byTest_(true), test_(test), planeCount_(1),
       pageRowBytes_((static_cast<std::size_t>(page.widthPx) + 7) / 8)

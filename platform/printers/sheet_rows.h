@@ -47,6 +47,11 @@ void packRowPlanes(const std::uint8_t* colours, int count, int planeCount, std::
 // dot-matrix head prints, the top row in bit 7.
 void transposeBits8x8(const std::uint8_t rows[8], std::uint8_t columns[8]);
 
+// How much of the sheet's width the page uses: up to and including the
+// rightmost pixel where test holds (0 where it holds nowhere), with the page
+// laid on the sheet as SheetBits lays it.
+int usedSheetWidth(const PageRaster& page, bool landscape, BitTest test);
+
 // The rows of the sheet a page is printed on, packed. Portrait, the sheet is
 // the page. Landscape, the page is turned a quarter to the left: its top row
 // runs up the sheet's left edge, so sheet (x, y) is page (page width - 1 - y, x).

@@ -4,11 +4,11 @@ mono, 48 kHz), from a given sample on, and finds the door knob's sweeps in it: 7
 from 500 Hz and 72 down from 1000 Hz, each a square wave from the start of
 its wave. Prints one line per burst of sound:
 
-  burst START_SAMPLE ENDED TONES LENGTH_SAMPLES SHORTEST LONGEST IN_ORDER
+  burst START_SAMPLE ENDED TONES LENGTH_SAMPLES SHORTEST LONGEST IN_ORDER MEDIAN
 
 ENDED is 1 once 100 ms of silence follow the burst; TONES counts the tones
 found in the sweep's order from its first; IN_ORDER is 1 when the whole burst
-is made of them, back to back.
+is made of them, back to back; MEDIAN is the middle tone length.
 """
 import struct
 import sys
@@ -106,7 +106,7 @@ def main():
     for start, end, ended in bursts(samples):
         lengths, reached = tones(samples, start, end)
         print(
-            "burst %d %d %d %d %d %d %d"
+            "burst %d %d %d %d %d %d %d %d"
             % (
                 from_sample + start,
                 int(ended),
@@ -115,6 +115,7 @@ def main():
                 min(lengths) if lengths else 0,
                 max(lengths) if lengths else 0,
                 int(reached == end),
+                sorted(lengths)[len(lengths) // 2] if lengths else 0,
             )
         )
 

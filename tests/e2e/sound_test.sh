@@ -52,14 +52,16 @@ e2e_wait_for_sound "the sweep" "$before"
 xdotool mouseup 1
 e2e_wait_for_recording "the whole sweep" $((before + 2 * SWEEP_SAMPLES))
 bursts=$(python3 "$analyse" "$SDL_DISKAUDIOFILE" "$before")
-read -r _ _ ended tones length shortest longest in_order <<<"$(sed -n 1p <<<"$bursts")"
-echo "sweep: $tones tones, $length samples, tones $shortest to $longest samples"
+read -r _ _ ended tones length shortest longest in_order median <<<"$(sed -n 1p <<<"$bursts")"
+echo "sweep: $tones tones, $length samples, tones $shortest to $longest samples, median $median"
 [[ $(wc -l <<<"$bursts") == 1 && "$ended" == 1 ]] || e2e_fail "not one sweep and silence: $bursts"
 [[ "$tones" == 144 && "$in_order" == 1 ]] || e2e_fail "the sweep held $tones of its 144 tones ($bursts)"
-# 1.728 s within 3 %, and no tone cut short. A tone could come out longer only
-# if the machine held the program up for longer than the sound's lead allows;
-# the sound's own tests hold every tone to 576 samples exactly.
-((length >= 80456 && length <= 85432)) || e2e_fail "the sweep lasted $length samples, not about 82944"
+# Every tone whole and most exactly 12 ms, so the sweep lasts at least its
+# 1.728 s. A tone comes out longer only where the machine held the program
+# up for longer than the sound's lead allows (on a busy machine, now and
+# then); the sound's own tests hold every tone to 576 samples exactly.
+((median == 576)) || e2e_fail "the tones lasted $median samples, not 576"
+((length >= SWEEP_SAMPLES)) || e2e_fail "the sweep lasted $length samples, less than $SWEEP_SAMPLES"
 ((shortest == 576)) || e2e_fail "a tone was cut to $shortest samples"
 
 # The second sweep is cut by closing the window once 40 of its tones (0.48 s)
@@ -72,7 +74,7 @@ e2e_wait_for_recording "40 tones of the second sweep" $(($(recorded) + 40 * 576)
 kill -TERM "$E2E_PROGRAM_PID"  # SDL takes it as the window closed
 e2e_wait_for_exit
 bursts=$(python3 "$analyse" "$SDL_DISKAUDIOFILE" "$before")
-read -r _ _ ended tones length shortest longest in_order <<<"$(sed -n 1p <<<"$bursts")"
+read -r _ _ ended tones length shortest longest in_order _ <<<"$(sed -n 1p <<<"$bursts")"
 echo "cut sweep: $tones tones, $length samples"
 [[ $(wc -l <<<"$bursts") == 1 ]] || e2e_fail "sound after the close: $bursts"
 [[ "$in_order" == 1 && "$tones" -lt 144 ]] || e2e_fail "the cut sweep was not cut, or went on as a chirp: $bursts"

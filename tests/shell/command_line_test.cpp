@@ -243,7 +243,7 @@ TEST_F(CommandRunTest, PrintNeverWritesPrinterConfigAndDefaultsToTheBuiltInChoic
     EXPECT_EQ(page.error, "");
     EXPECT_EQ(page.dpi, 90);
     EXPECT_EQ(page.planes, 4);
-    EXPECT_EQ(page.widthPx, 720) << "a portrait raster of the landscape page";
+    EXPECT_LE(page.widthPx, 720) << "a portrait raster of the landscape page";
     EXPECT_LE(page.rows.size(), 945u);
     EXPECT_GT(page.rows.size(), 720u) << "a portrait raster of the landscape page";
 }

@@ -240,6 +240,13 @@ inline PclPage readPcl(const std::string& bytes)
                 seeds[plane] = row.back();
                 at += static_cast<std::size_t>(value);
                 if (letter == 'W') {
+                    // The planes not sent are filled with zeros.
+                    for (std::size_t p = row.size(); p < static_cast<std::size_t>(std::abs(page.planes)); ++p) {
+                        row.emplace_back();
+                        if (p < seeds.size()) {
+                            seeds[p].clear();
+                        }
+                    }
                     page.rows.push_back(row);
                     row.clear();
                 }
@@ -299,9 +306,10 @@ inline int pixelBits(const std::vector<std::string>& row, int x)
 }
 
 // Plane bits of portrait pixel (x, y) on the sheet: rows below the last one
-// sent are unprinted paper.
+// sent and pixels right of the raster width are unprinted paper.
 inline int printedBits(const PclPage& page, int x, int y)
 {
     const auto row = static_cast<std::size_t>(y);
-    return row < page.rows.size() ? pixelBits(page.rows[row], x) : page.paperBits;
+    const bool pastWidth = page.widthPx > 0 && x >= page.widthPx;
+    return row < page.rows.size() && !pastWidth ? pixelBits(page.rows[row], x) : page.paperBits;
 }

@@ -247,6 +247,51 @@ TEST_F(PclDriverTest, BlankRowsGoAsEachPrinterTakesThemAndReadBackAsPaper)
     }
 }
 
+// The PaintJet's colour modes end the raster (ESC*r#S) at the byte that holds
+// the page's rightmost colour on the sheet; the sheet right of it reads as
+// paper. A blank page keeps the whole width.
+TEST_F(PclDriverTest, PaintJetRasterEndsAtTheRightmostColour)
+{
+    struct WidthCase {
+        int mode;
+        bool landscape;
+        int paper;
+        int markX, markY;  // on the page; -1: none
+        int rasterWidth;
+    };
+    const WidthCase cases[] = {
+        {3, false, 7, 100, 50, 104},
+        {3, false, 7, 1439, 50, 1440},
+        {1, true, 15, 30, 200, 208},  // sheet column x is page row x
+        {3, false, 7, -1, -1, 1440},
+    };
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.landscape ? " landscape" : "") + " mark at " +
+                     std::to_string(c.markX));
+        auto driver = makePrinterDriver("HPPJ");
+        PageFormat format;
+        ASSERT_EQ(driver->open(PRINTER_BIT + c.mode + (c.landscape ? LANDSCAPE_BIT : 0), format), grOk);
+        const int width = format.widthPx;
+        std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * format.heightPx,
+                                       static_cast<std::uint8_t>(c.paper));
+        if (c.markX >= 0) {
+            page[static_cast<std::size_t>(c.markY) * width + c.markX] = 1;
+        }
+        ASSERT_EQ(driver->printPage(PageRaster{page.data(), width, format.heightPx}).outcome,
+                  ports::PageOutcome::Printed);
+
+        const PclPage printed = readPcl(readText("LPT1.PRN"));
+        ASSERT_EQ(printed.error, "");
+        EXPECT_EQ(printed.widthPx, c.rasterWidth);
+        if (c.markX >= 0) {
+            const int sheetX = c.landscape ? c.markY : c.markX;
+            const int sheetY = c.landscape ? width - 1 - c.markX : c.markY;
+            EXPECT_EQ(printedBits(printed, sheetX, sheetY), 1);
+            EXPECT_EQ(printedBits(printed, sheetX + 1, sheetY), c.paper);
+        }
+    }
+}
+
 // The 16-colour PaintJet mode programs the whole colour map before the raster,
 // within the printer's ranges: 0 black, 15 white.
 TEST_F(PclDriverTest, PaintJetSixteenColoursLoadsTheWholePalette)
