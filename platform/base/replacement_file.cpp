@@ -67,7 +67,8 @@ int ReplacementFile::removeStale(const std::string& path, int olderThanSeconds)
     return removed;
 }
 
-ReplacementFile::ReplacementFile(std::string path) : path_(std::move(path))
+ReplacementFile::ReplacementFile(std::string path, Durability durability)
+    : path_(std::move(path)), durability_(durability)
 {
     if (path_.empty()) {
         error_ = ENOENT;
@@ -130,7 +131,7 @@ bool ReplacementFile::write(const void* bytes, std::size_t count)
 
 bool ReplacementFile::commit()
 {
-    if (ok() && ::fsync(fd_) != 0 && errno != EINVAL) {
+    if (ok() && durability_ == Durability::Flushed && ::fsync(fd_) != 0 && errno != EINVAL) {
         fail(errno);
     }
     if (fd_ >= 0) {

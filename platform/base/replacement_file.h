@@ -10,9 +10,15 @@
 
 class ReplacementFile {
 public:
+    // Whether commit() waits for the contents to reach the disk before it
+    // renames: settings must outlive a power cut that follows; printer data
+    // can be printed again, and on a busy disk the wait is most of a page's
+    // time. Either way the target is never seen half written.
+    enum class Durability { Flushed, Renamed };
+
     // Creates the temporary file beside path. When it cannot be made, ok() is
     // false and error() holds the errno that said why.
-    explicit ReplacementFile(std::string path);
+    explicit ReplacementFile(std::string path, Durability durability = Durability::Flushed);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -28,7 +34,7 @@ public:
 
     // Writes all of the bytes, retrying short writes; false on failure.
     [[nodiscard]] bool write(const void* bytes, std::size_t count);
-    // Puts the contents on the disk and renames the file over the target. On
+    // Puts the contents on the disk (when Flushed) and renames the file over the target. On
     // failure the target is as it was, the temporary file is gone and the
     // result is false.
     [[nodiscard]] bool commit();
@@ -46,6 +52,7 @@ public:
 private:
     std::string path_;
     std::string temporaryPath_;
+    Durability durability_;
     int fd_ = -1;
     int error_ = 0;
 };

@@ -211,10 +211,12 @@ protected:
     void close(bool) override {}
 };
 
-// A file replaced whole when the page is complete.
+// A file replaced whole when the page is complete; a page can be printed
+// again, so it is not waited onto the disk.
 class FileSink final : public OutputSink {
 public:
-    explicit FileSink(const std::string& path) : OutputSink(baseName(path)), file_(path)
+    explicit FileSink(const std::string& path)
+        : OutputSink(baseName(path)), file_(path, ReplacementFile::Durability::Renamed)
     {
         if (!file_.ok()) {
             fail(errorFromErrno(file_.error(), SinkError::OpenFailed));
