@@ -27,12 +27,17 @@ namespace {
 
 constexpr const char* USAGE =
     "Usage: tagsmith                 design and print a plate in the window\n"
+    "       tagsmith --desktop       the same, working in $XDG_DATA_HOME/tagsmith\n"
+    "                                (~/.local/share/tagsmith), made on first start\n"
     "       tagsmith --help | --version\n"
     "       tagsmith print [--state XX] [--licence TEXT] [--year TEXT] [--month TEXT]\n"
     "                      [--top TEXT] [--bottom TEXT]\n"
     "                      [--printer lj2|dj500|dj500c|pj|ps|ep9|ep24|pcx] [--mode N]\n"
     "                      [--portrait|--landscape] [-o FILE|-]\n"
     "       tagsmith print --list\n"
+    "\n"
+    "The window reads and writes its files (printer.cfg, ports.cfg, myfile.pcx, the\n"
+    "port files) in the current directory, or with --desktop in the desktop folder.\n"
     "\n"
     "print makes the page the PRINT button makes, without the window. Choices left\n"
     "out come from printer.cfg in the current directory (never written), or the\n"
@@ -349,10 +354,15 @@ Command ParseCommandLine(std::span<const std::string_view> arguments)
     if (arguments.size() == 1 && first == "--version") {
         return {CommandKind::Version, {}, {}};
     }
+    if (arguments.size() == 1 && first == "--desktop") {
+        Command command;
+        command.desktop = true;
+        return command;
+    }
     if (first == "print") {
         return parsePrint(arguments.subspan(1));
     }
-    if (first == "--help" || first == "-h" || first == "--version") {
+    if (first == "--help" || first == "-h" || first == "--version" || first == "--desktop") {
         return refuse(std::string(first) + " takes no other argument");
     }
     return refuse("unknown command or option \"" + std::string(first) + "\" (see tagsmith --help)");

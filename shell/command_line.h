@@ -1,5 +1,6 @@
 // The program's command line: with no arguments the window opens; besides,
 //
+//   tagsmith --desktop             the window, working in the desktop folder
 //   tagsmith --help | --version
 //   tagsmith print [--state XX] [--licence TEXT] [--year TEXT] [--month TEXT]
 //                  [--top TEXT] [--bottom TEXT]
@@ -25,7 +26,7 @@ inline constexpr int EXIT_PRINT_FAILED = 1;
 inline constexpr int EXIT_BAD_ARGUMENTS = 2;
 
 enum class CommandKind {
-    Window,   // no arguments: the program as the user knows it
+    Window,   // no arguments or --desktop: the program as the user knows it
     Help,
     Version,
     List,     // print --list
@@ -55,6 +56,7 @@ struct Command {
     CommandKind kind = CommandKind::Window;
     PrintRequest print;
     std::string error;  // Refused: one line naming the problem, without the program's name
+    bool desktop = false;  // Window: work in the desktop folder, not the current one
 };
 
 // Reads the arguments after the program's name. Everything that can be

@@ -10,6 +10,7 @@
 #include "pressroom/press_choices.h"
 #include "settings/printer_config.h"
 #include "shell/command_line.h"
+#include "shell/desktop_folder.h"
 #include "shell/title_screen.h"
 #include "shell/window_module.h"
 #include "toolkit/mouse.h"
@@ -34,6 +35,13 @@ int main(int argc, char** argv)
     }
     if (command.kind != CommandKind::Window) {
         return RunCommand(command, stdout, stderr);
+    }
+    if (command.desktop) {
+        std::string error;
+        if (!EnterDesktopFolder(error)) {
+            std::fprintf(stderr, "tagsmith: %s\n", error.c_str());
+            return EXIT_FAILURE;
+        }
     }
     // A save that a killed run left half done is cleared away; the settings
     // file itself is always whole, the old record or the new.

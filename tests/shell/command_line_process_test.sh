@@ -40,8 +40,17 @@ err=$("$program" 2>&1); status=$?
 [ "$status" -eq 1 ] && [ "$err" = "tagsmith: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" ] ||
     fail "no display: status $status, \"$err\""
 
+# --desktop works in a folder of its own under the data home, made before
+# the window is opened; without a home to put it in, it says so.
+err=$(HOME="$work/home" XDG_DATA_HOME= "$program" --desktop 2>&1); status=$?
+[ "$status" -eq 1 ] && [[ $err == "tagsmith: cannot open a window: "* ]] || fail "--desktop: status $status, \"$err\""
+[ "$(stat -c %a "$work/home/.local/share/tagsmith" 2>&1)" = 700 ] || fail "--desktop made no private folder"
+err=$(env -u HOME -u XDG_DATA_HOME "$program" --desktop 2>&1); status=$?
+[ "$status" -eq 1 ] && [ "$err" = "tagsmith: no folder to work in: HOME is not set to an absolute path" ] ||
+    fail "--desktop without a home: status $status, \"$err\""
+
 leftover=$(ls | sort | tr '\n' ' ')
-[ "$leftover" = "LPT1.PRN err.txt plate.pcx stdout.txt " ] || fail "files left: $leftover"
+[ "$leftover" = "LPT1.PRN err.txt home plate.pcx stdout.txt " ] || fail "files left: $leftover"
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"

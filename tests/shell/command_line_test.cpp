@@ -50,6 +50,10 @@ TEST(CommandLineTest, NoArgumentsOpenTheWindowAndHelpAndVersionStandAlone)
     EXPECT_EQ(parse({}).kind, CommandKind::Window);
     EXPECT_EQ(parse({"--help"}).kind, CommandKind::Help);
     EXPECT_EQ(parse({"--version"}).kind, CommandKind::Version);
+    EXPECT_FALSE(parse({}).desktop);
+    const Command desktop = parse({"--desktop"});
+    EXPECT_EQ(desktop.kind, CommandKind::Window);
+    EXPECT_TRUE(desktop.desktop);
     EXPECT_EQ(parse({"print", "--list"}).kind, CommandKind::List);
     EXPECT_EQ(parse({"print"}).kind, CommandKind::Print);
 }
@@ -95,6 +99,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithOneLineNamingTheProblem)
     const Case cases[] = {
         {{"--frob"}, "unknown command or option \"--frob\" (see tagsmith --help)"},
         {{"--help", "print"}, "--help takes no other argument"},
+        {{"--desktop", "print"}, "--desktop takes no other argument"},
         {{"print", "--frob"}, "unknown option \"--frob\" for print (see tagsmith --help)"},
         {{"print", "--state"}, "--state needs a value"},
         {{"print", "-o"}, "-o needs a value"},
