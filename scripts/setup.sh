@@ -7,6 +7,11 @@ PACKAGES=(
     # build
     g++ make cmake ninja-build pkg-config
     libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # the icon's pictures (PNG through cairo)
+    libcairo2-dev
+    # the Debian package: its library dependencies, the desktop entry's
+    # check, the manual page's
+    dpkg-dev file desktop-file-utils man-db
     # font data turned into the program's fonts at build time
     hershey-fonts-data console-setup-linux console-data
     # the end-to-end tests: a real window on a virtual X display, driven and
