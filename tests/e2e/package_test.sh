@@ -79,8 +79,11 @@ if grep -q "not found" "$E2E_WORK/program.log"; then
     e2e_fail "the window missed a file: $(cat "$E2E_WORK/program.log")"
 fi
 
+# The whole journey of a user, with the installed program.
+bash tests/e2e/journey_test.sh /usr/bin/tagsmith || e2e_fail "the journey failed with the installed program"
+
 trap - EXIT
 remove_package
 present && e2e_fail "apt-get did not remove the package"
 [[ ! -e /usr/bin/tagsmith ]] || e2e_fail "/usr/bin/tagsmith is left after removal"
-echo "package: installed, printed, opened the window from the desktop folder, removed"
+echo "package: installed, printed, opened the window from the desktop folder, the whole journey, removed"
