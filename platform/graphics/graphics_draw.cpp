@@ -10,6 +10,13 @@
 
 namespace gfx {
 
+namespace {
+
+// Holds a product of two device distances exactly.
+__extension__ typedef __int128 Wide;
+
+}  // namespace
+
 Painter::Painter(GraphicsContext& context) : context_(context)
 {
     if (!context.device) {
@@ -104,7 +111,9 @@ void drawDeviceLine(Painter& painter, long long x1, long long y1, long long x2, 
         first = std::max(first, majorStart - majorHigh);
         last = std::min(last, majorStart - majorLow);
     }
-    // The range of k that keeps the minor coordinate inside.
+    // The range of k that keeps the minor coordinate inside. Ends may lie a
+    // whole int plus a viewport origin away, about 2^32 pixels, so products of
+    // two distances reach 2^67 and are taken in 128 bits.
     const long long kLow = minorSign > 0 ? minorLow - minorStart : minorStart - minorHigh;
     const long long kHigh = minorSign > 0 ? minorHigh - minorStart : minorStart - minorLow;
     const long long twoSteps = 2 * std::max(steps, 1LL);
@@ -113,30 +122,28 @@ void drawDeviceLine(Painter& painter, long long x1, long long y1, long long x2, 
             return;
         }
     } else {
-        auto ceilDiv = [](long long numerator, long long denominator) {
+        auto ceilDiv = [](Wide numerator, Wide denominator) {
             return numerator >= 0 ? (numerator + denominator - 1) / denominator : -((-numerator) / denominator);
         };
         // k(i) >= kLow  <=>  i >= ceil((2 steps kLow - steps) / (2 minorSteps))
         // k(i) <= kHigh <=>  i <  ceil((2 steps (kHigh + 1) - steps) / (2 minorSteps))
-        first = std::max(first, ceilDiv(twoSteps * kLow - steps, 2 * minorSteps));
-        last = std::min(last, ceilDiv(twoSteps * (kHigh + 1) - steps, 2 * minorSteps) - 1);
+        const Wide lowStep = ceilDiv(Wide{twoSteps} * kLow - steps, Wide{2} * minorSteps);
+        const Wide highStep = ceilDiv(Wide{twoSteps} * (kHigh + 1) - steps, Wide{2} * minorSteps) - 1;
+        if (lowStep > last || highStep < first) {
+            return;
+        }
+        first = std::max(first, static_cast<long long>(lowStep));
+        last = std::min(last, static_cast<long long>(highStep));
     }
     if (first > last) {
         return;
     }
-    long long numerator = 2 * first * minorSteps + steps;
-    long long k = numerator / twoSteps;
-    long long remainder = numerator - k * twoSteps;
+    const Wide numerator = Wide{2} * first * minorSteps + steps;
+    long long k = static_cast<long long>(numerator / twoSteps);
+    long long remainder = static_cast<long long>(numerator - Wide{k} * twoSteps);
     long long major = majorStart + majorSign * first;
 
-    // The products above fit in 64 bits while the end points lie within 2^28
-    // of the device origin. FIXME: beyond that they can overflow (a line
-    // across the whole int range draws nothing); only the clipped path below,
-    // which tests every pixel, is then safe to take.
-    constexpr long long EXACT_REACH = 1LL << 28;
-    const bool exact = std::max({std::llabs(x1), std::llabs(y1), std::llabs(x2), std::llabs(y2)}) <= EXACT_REACH;
-
-    if (offsets == 0 && exact) {
+    if (offsets == 0) {
         // Every step of a thin line from first to last lies inside the clip
         // rectangle (both ends do, and both coordinates move one way), so no
         // pixel needs a test of its own: a pointer walks the line, a pixel
@@ -144,7 +151,8 @@ void drawDeviceLine(Painter& painter, long long x1, long long y1, long long x2, 
         // Stroked text spends most of its time here.
         [[maybe_unused]] auto stepInside = [&](long long i) {
             const long long stepMajor = majorStart + majorSign * i;
-            const long long stepMinor = minorStart + minorSign * ((2 * i * minorSteps + steps) / twoSteps);
+            const long long stepMinor =
+                minorStart + minorSign * static_cast<long long>((Wide{2} * i * minorSteps + steps) / twoSteps);
             return xMajor ? painter.inside(stepMajor, stepMinor) : painter.inside(stepMinor, stepMajor);
         };
         assert(stepInside(first) && stepInside(last) && "drawDeviceLine: the steps drawn leave the clip rectangle");
@@ -171,8 +179,7 @@ void drawDeviceLine(Painter& painter, long long x1, long long y1, long long x2, 
     }
 
     // A thick line's steps may lie just outside across the minor axis, with
-    // one of their neighbours inside: each pixel is clipped on its own, as is
-    // every pixel of a line reaching too far for the walk.
+    // one of their neighbours inside: each pixel is clipped on its own.
     for (long long i = first; i <= last; ++i) {
         if ((pattern & (0x8000u >> (i & 15))) != 0) {
             const long long minor = minorStart + minorSign * k;

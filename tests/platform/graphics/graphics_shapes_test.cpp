@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <queue>
 #include <set>
 #include <utility>
@@ -888,6 +889,37 @@ TEST_F(ShapeTest, ShapesFarOffTheScreenAreClippedToIt)
         expected.at(i, i) = WHITE;
     }
     EXPECT_TRUE(samePicture(snapshot(), expected));
+
+    // Ends at the very edges of the int range, from a viewport away from the
+    // device origin: the diagonal, and a line of slope about one half whose
+    // every column on the screen holds one pixel within half a pixel of it.
+    constexpr int MOST = std::numeric_limits<int>::max();
+    constexpr int LEAST = std::numeric_limits<int>::min();
+    setviewport(40, 30, 639, 479, 1);
+    cleardevice();
+    line(LEAST, LEAST, MOST, MOST);
+    setviewport(0, 0, 639, 479, 1);
+    expected = blank();
+    for (int i = 0; i < 450; ++i) {
+        expected.at(40 + i, 30 + i) = WHITE;
+    }
+    EXPECT_TRUE(samePicture(snapshot(), expected));
+
+    cleardevice();
+    line(LEAST, LEAST / 2, MOST, MOST / 2);
+    const Picture gentle = snapshot();
+    for (int x = 0; x < 640; ++x) {
+        const long double ideal =
+            LEAST / 2 + (static_cast<long double>(x) - LEAST) * (MOST / 2 - LEAST / 2) / (static_cast<long double>(MOST) - LEAST);
+        int found = 0;
+        for (int y = 0; y < 480; ++y) {
+            if (gentle.at(x, y) == WHITE) {
+                EXPECT_LE(std::fabs(y - ideal), 0.5L) << x << "," << y;
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1) << "column " << x;
+    }
 
     cleardevice();
     bar(-100000, -100000, 100000, 100000);
