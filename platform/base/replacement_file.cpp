@@ -34,7 +34,25 @@ std::string uniqueSuffix()
 
 constexpr std::size_t SUFFIX_LETTERS = 8;
 
+const ReplacementFile::SystemCalls* systemCalls = &ReplacementFile::REAL_CALLS;
+
 }  // namespace
+
+const ReplacementFile::SystemCalls ReplacementFile::REAL_CALLS = {
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    ::fchmod,
+    ::write,
+    ::fsync,
+    ::close,
+    ::rename,
+};
+
+const ReplacementFile::SystemCalls& ReplacementFile::useSystemCalls(const SystemCalls& calls)
+{
+    const SystemCalls& previous = *systemCalls;
+    systemCalls = &calls;
+    return previous;
+}
 
 int ReplacementFile::removeStale(const std::string& path, int olderThanSeconds)
 {
@@ -81,7 +99,7 @@ ReplacementFile::ReplacementFile(std::string path, Durability durability)
     const bool keepMode = ::stat(path_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     for (int attempt = 0; attempt < NAME_TRIES; ++attempt) {
         temporaryPath_ = path_ + uniqueSuffix();
-        fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd_ = systemCalls->open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ >= 0 || errno != EEXIST) {
             break;
         }
@@ -92,7 +110,7 @@ ReplacementFile::ReplacementFile(std::string path, Durability durability)
         return;
     }
     if (keepMode) {
-        (void)::fchmod(fd_, existing.st_mode & 07777);
+        (void)systemCalls->fchmod(fd_, existing.st_mode & 07777);
     }
 }
 
@@ -115,7 +133,7 @@ bool ReplacementFile::write(const void* bytes, std::size_t count)
     }
     const auto* data = static_cast<const std::uint8_t*>(bytes);
     while (count > 0) {
-        const ssize_t written = ::write(fd_, data, count);
+        const ssize_t written = systemCalls->write(fd_, data, count);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -131,16 +149,16 @@ bool ReplacementFile::write(const void* bytes, std::size_t count)
 
 bool ReplacementFile::commit()
 {
-    if (ok() && durability_ == Durability::Flushed && ::fsync(fd_) != 0 && errno != EINVAL) {
+    if (ok() && durability_ == Durability::Flushed && systemCalls->fsync(fd_) != 0 && errno != EINVAL) {
         fail(errno);
     }
     if (fd_ >= 0) {
-        if (::close(fd_) != 0 && ok()) {
+        if (systemCalls->close(fd_) != 0 && ok()) {
             fail(errno);
         }
         fd_ = -1;
     }
-    if (ok() && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+    if (ok() && systemCalls->rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
         fail(errno);
     }
     if (!ok()) {

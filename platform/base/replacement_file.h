@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include <sys/types.h>
+
 class ReplacementFile {
 public:
     // Whether commit() waits for the contents to reach the disk before it
@@ -48,6 +50,23 @@ public:
     // changed more than olderThanSeconds ago, so that one another run is
     // writing at this moment is left alone. Answers how many went.
     static int removeStale(const std::string& path, int olderThanSeconds);
+
+    // The system calls a replacement makes, with the meaning and results of
+    // the POSIX calls of the same names. The program always uses the real
+    // ones; a test puts a table of its own in place, for the whole process,
+    // to make any one call fail, and puts the answer back when done.
+    struct SystemCalls {
+        int (*open)(const char* path, int flags, mode_t mode);
+        int (*fchmod)(int fd, mode_t mode);
+        ssize_t (*write)(int fd, const void* bytes, std::size_t count);
+        int (*fsync)(int fd);
+        int (*close)(int fd);
+        int (*rename)(const char* from, const char* to);
+    };
+    static const SystemCalls REAL_CALLS;
+    // Makes calls the table every replacement uses from now on; answers the
+    // table in use before.
+    static const SystemCalls& useSystemCalls(const SystemCalls& calls);
 
 private:
     std::string path_;

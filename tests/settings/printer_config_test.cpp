@@ -1,6 +1,9 @@
 // The settings record: its bytes, loading and saving "printer.cfg", and the
 // accessors that keep any loaded value inside the program's tables.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -8,15 +11,19 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/base/replacement_file.h"
 #include "settings/printer_config.h"
 #include "tests/support/files.h"
 #include "tests/support/scoped_file_size_limit.h"
@@ -230,6 +237,194 @@ TEST_F(PrinterConfigFileTest, AFailedSaveLeavesTheOldFileAndNoStrayFile)
             EXPECT_EQ(readBytes("printer.cfg"), old);
         }
     }
+}
+
+// A save that meets a failure at any one of its system calls, whether the call
+// did nothing or did its work and still answered an error (as a network disk
+// may), reports the failure, leaves printer.cfg the whole old record or the
+// whole new one, and leaves no temporary file.
+namespace injected {
+
+enum class When { Before, After };
+
+// The one call to fail, counted from 0 in the order the save makes them;
+// -1 fails none and records the names.
+int failingCall = -1;
+When when = When::Before;
+int callsMade = 0;
+std::vector<std::string> names;
+
+// True when this call is the one to fail.
+bool failsHere(const char* name)
+{
+    names.push_back(name);
+    return callsMade++ == failingCall;
+}
+
+// Runs call, failing it with EIO when its turn has come.
+template <typename Result, typename Call>
+Result run(const char* name, Call call)
+{
+    if (!failsHere(name)) {
+        return call();
+    }
+    if (when == When::After) {
+        (void)call();
+    }
+    errno = EIO;
+    return -1;
+}
+
+const ReplacementFile::SystemCalls CALLS = {
+    [](const char* path, int flags, mode_t mode) {
+        // A failed open never leaves a descriptor behind: the file it made
+        // would be nobody's to remove, and no system does that.
+        if (failsHere("open")) {
+            errno = EIO;
+            return -1;
+        }
+        return ::open(path, flags, mode);
+    },
+    [](int fd, mode_t mode) { return run<int>("fchmod", [&] { return ::fchmod(fd, mode); }); },
+    [](int fd, const void* bytes, std::size_t count) {
+        return run<ssize_t>("write", [&] { return ::write(fd, bytes, count); });
+    },
+    [](int fd) { return run<int>("fsync", [&] { return ::fsync(fd); }); },
+    [](int fd) { return run<int>("close", [&] { return ::close(fd); }); },
+    [](const char* from, const char* to) { return run<int>("rename", [&] { return ::rename(from, to); }); },
+};
+
+class ScopedCalls {
+public:
+    ScopedCalls(int failing, When failingWhen) : previous_(ReplacementFile::useSystemCalls(CALLS))
+    {
+        failingCall = failing;
+        when = failingWhen;
+        callsMade = 0;
+        names.clear();
+    }
+    ~ScopedCalls() { (void)ReplacementFile::useSystemCalls(previous_); }
+    ScopedCalls(const ScopedCalls&) = delete;
+    ScopedCalls& operator=(const ScopedCalls&) = delete;
+
+private:
+    const ReplacementFile::SystemCalls& previous_;
+};
+
+}  // namespace injected
+
+TEST_F(PrinterConfigFileTest, AFailureAtAnySystemCallOfTheSaveIsReportedAndLeavesAWholeRecord)
+{
+    Bytes old = defaultBytes();
+    putWord(old, 122, 1);  // LPT2:
+    PrinterConfig config;
+    config.setupDone = 1;
+    Bytes expected = defaultBytes();
+    putWord(expected, 124, 1);
+
+    std::vector<std::string> calls;
+    {
+        writeBytes("printer.cfg", old);
+        const injected::ScopedCalls none(-1, injected::When::Before);
+        ASSERT_TRUE(SavePrinterConfig(config));
+        calls = injected::names;
+    }
+    ASSERT_EQ(calls, (std::vector<std::string>{"open", "fchmod", "write", "fsync", "close", "rename"}));
+
+    for (const injected::When when : {injected::When::Before, injected::When::After}) {
+        for (int failing = 0; failing < static_cast<int>(calls.size()); ++failing) {
+            const std::string& name = calls[static_cast<std::size_t>(failing)];
+            if (when == injected::When::After && name == "open") {
+                continue;
+            }
+            SCOPED_TRACE(name + (when == injected::When::Before ? " fails" : " does its work and fails"));
+            writeBytes("printer.cfg", old);
+            bool saved = true;
+            {
+                const injected::ScopedCalls failure(failing, when);
+                saved = SavePrinterConfig(config);
+            }
+            const Bytes now = readBytes("printer.cfg");
+            EXPECT_TRUE(now == old || now == expected) << "printer.cfg holds " << now.size() << " bytes of neither";
+            EXPECT_EQ(filesHere(), std::set<std::string>{"printer.cfg"});
+            if (name == "fchmod") {
+                // Keeping the old file's permissions is a courtesy; the
+                // record is saved all the same.
+                EXPECT_TRUE(saved);
+                EXPECT_EQ(now, expected);
+            } else {
+                EXPECT_FALSE(saved) << "a failed save reported as done";
+                if (name != "rename" || when == injected::When::Before) {
+                    EXPECT_EQ(now, old);
+                }
+            }
+        }
+    }
+}
+
+// A run killed at any moment of a save leaves printer.cfg the whole old record
+// or the whole new one; what it left beside it goes at the next start. A child
+// saves two records by turns until it is killed at a random moment.
+TEST_F(PrinterConfigFileTest, AKillAtAnyMomentOfSavingLeavesAWholeRecord)
+{
+    PrinterConfig first;
+    first.setupDone = 1;
+    PrinterConfig second = first;
+    second.port = 1;
+    second.stateIndex = 7;
+    const Bytes firstBytes = bytesOf(first);
+    const Bytes secondBytes = bytesOf(second);
+
+    std::mt19937 random(20261213);  // fixed, so that a failure comes back
+    std::uniform_int_distribution<int> delayUs(0, 10000);
+    constexpr int KILLS = 200;
+    int leftBehind = 0;
+    int secondSeen = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        writeBytes("printer.cfg", firstBytes);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            for (int save = 0;; ++save) {
+                (void)SavePrinterConfig(save % 2 == 0 ? second : first);
+                if (save == 0) {
+                    (void)!::write(ready[1], "s", 1);
+                }
+            }
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        // The child has saved once: the kill lands among its saves.
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const Bytes now = readBytes("printer.cfg");
+        ASSERT_TRUE(now == firstBytes || now == secondBytes) << "kill " << kill << ": a record of neither";
+        secondSeen += now == secondBytes ? 1 : 0;
+        std::set<std::string> stale = filesHere();
+        stale.erase("printer.cfg");
+        leftBehind += stale.empty() ? 0 : 1;
+        ASSERT_LE(stale.size(), 1u) << "kill " << kill;
+        // Older than a run still saving could be: the next start's clearing
+        // takes it.
+        for (const std::string& name : stale) {
+            const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+        EXPECT_EQ(ReplacementFile::removeStale("printer.cfg", 60), static_cast<int>(stale.size()));
+        ASSERT_EQ(filesHere(), std::set<std::string>{"printer.cfg"}) << "kill " << kill;
+    }
+    RecordProperty("kills", KILLS);
+    RecordProperty("killsLeavingATemporaryFile", leftBehind);
+    RecordProperty("killsAfterTheSecondRecord", secondSeen);
 }
 
 TEST_F(PrinterConfigFileTest, SavingNeverWritesThroughAPlantedLink)
