@@ -1,8 +1,10 @@
 #include "settings/printer_config.h"
 
-#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "platform/base/file_start.h"
 #include "platform/base/replacement_file.h"
 
 PrinterConfig printerConfig;
@@ -50,18 +52,11 @@ int PrinterConfig::ChosenMode(int printer) const
 
 bool LoadPrinterConfig(PrinterConfig& config, const char* fileName)
 {
-    std::FILE* file = std::fopen(fileName, "rb");
-    if (file == nullptr) {
+    const std::optional<std::string> bytes = readFileStart(fileName, PRINTER_CONFIG_BYTES);
+    if (!bytes) {
         return false;
     }
-    unsigned char bytes[PRINTER_CONFIG_BYTES];
-    const std::size_t count = std::fread(bytes, 1, sizeof bytes, file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        return false;
-    }
-    std::memcpy(&config, bytes, count);
+    std::memcpy(&config, bytes->data(), bytes->size());
     return true;
 }
 

@@ -117,7 +117,7 @@ extern PrinterConfig printerConfig;
 // Reads up to 148 bytes from the start of fileName over config: a shorter file
 // replaces only the leading bytes it holds, a longer one is read only for its
 // first 148. Returns false, leaving config unchanged, when the file cannot be
-// opened or read.
+// opened or read or is no ordinary file (a FIFO would hold the start up).
 [[nodiscard]] bool LoadPrinterConfig(PrinterConfig& config, const char* fileName = PRINTER_CONFIG_FILE);
 
 // Writes config to fileName with the driver numbers as zeros (they mean

@@ -1,10 +1,13 @@
 #include "toolkit/sprite.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/graphics.h"
+#include "platform/base/file_start.h"
 #include "platform/base/resources.h"
 #include "toolkit/mouse.h"
 
@@ -13,30 +16,22 @@ namespace {
 // imagesize's answer for a block of 65536 bytes or more.
 constexpr unsigned TOO_LARGE = 0xFFFF;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // The name as given in the current directory first, then the data directory
 // beside the program, so that the pictures are found wherever it runs from.
-File openPicture(const char* fileName)
+// No more is read than the largest picture takes.
+std::optional<std::string> readPicture(const char* fileName)
 {
-    if (std::FILE* file = std::fopen(fileName, "rb")) {
-        return File(file);
+    if (std::optional<std::string> here = readFileStart(fileName, TOO_LARGE - 1)) {
+        return here;
     }
     const auto installed = findDataFile(fileName);
-    return File(installed ? std::fopen(installed->c_str(), "rb") : nullptr);
+    return installed ? readFileStart(*installed, TOO_LARGE - 1) : std::nullopt;
 }
 
-bool readWord(std::FILE* file, std::uint16_t& value)
+std::uint16_t wordAt(const std::string& bytes, std::size_t offset)
 {
-    unsigned char bytes[2];
-    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
-        return false;
-    }
-    value = static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-    return true;
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[offset]) |
+                                      (static_cast<unsigned char>(bytes[offset + 1]) << 8));
 }
 
 }  // namespace
@@ -51,24 +46,24 @@ void Sprite::Init(int left, int top)
 void Sprite::Load(const char* fileName)
 {
     bitmap.reset();
-    const File file = openPicture(fileName);
-    if (!file || !readWord(file.get(), widthLess1) || !readWord(file.get(), heightLess1)) {
+    const std::optional<std::string> file = readPicture(fileName);
+    if (!file || file->size() < 4) {
         return;
     }
+    widthLess1 = wordAt(*file, 0);
+    heightLess1 = wordAt(*file, 2);
     const unsigned size = imagesize(0, 0, widthLess1, heightLess1);
-    if (size == TOO_LARGE) {
+    // Deliberately all or nothing: a short file loads no picture rather than
+    // one with a blank tail.
+    if (size == TOO_LARGE || file->size() < size) {
         return;
     }
     imageSize = static_cast<std::uint16_t>(size);
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size]);
-    if (!buffer || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+    if (!buffer) {
         return;
     }
-    // Deliberately all or nothing: a short file loads no picture rather than
-    // one with a blank tail.
-    if (std::fread(buffer.get(), 1, size, file.get()) != size) {
-        return;
-    }
+    std::memcpy(buffer.get(), file->data(), size);
     bitmap = std::move(buffer);
 }
 

@@ -6,12 +6,12 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <new>
-#include <sstream>
+#include <optional>
 
 #include "platform/graphics/graphics_context.h"
+#include "platform/base/file_start.h"
 #include "platform/base/resources.h"
 #include "platform/pc/pc.h"
 
@@ -209,6 +209,10 @@ std::uint8_t fillPatternRow(const GraphicsContext& context, int deviceY)
     return FILL_PATTERNS[static_cast<std::size_t>(context.fillPattern)][static_cast<std::size_t>(row)];
 }
 
+// A font of 95 glyphs, each of the 999 points a record holds, fills under
+// 200 KB; the fonts that come with the program hold a few.
+constexpr std::size_t MAX_FONT_FILE_BYTES = 1024 * 1024;
+
 // Loads a stroked font from its font file on first use. False when the file is
 // missing or unreadable; the result code says which.
 bool ensureFontLoaded(GraphicsContext& context, int font)
@@ -221,14 +225,13 @@ bool ensureFontLoaded(GraphicsContext& context, int font)
         context.result = grFontNotFound;
         return false;
     }
-    std::ifstream file(*path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (!file) {
+    // One byte more than a font may hold tells a file that is too large.
+    const std::optional<std::string> contents = readFileStart(*path, MAX_FONT_FILE_BYTES + 1);
+    if (!contents) {
         context.result = grFontNotFound;
         return false;
     }
-    auto parsed = StrokeFont::parse(contents.str());
+    auto parsed = contents->size() <= MAX_FONT_FILE_BYTES ? StrokeFont::parse(*contents) : std::nullopt;
     if (!parsed) {
         context.result = grInvalidFont;
         return false;

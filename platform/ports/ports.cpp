@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <fstream>
 #include <optional>
 
 #include <fcntl.h>
@@ -19,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/pc/pc.h"
+#include "platform/base/file_start.h"
 #include "platform/base/replacement_file.h"
 
 namespace ports {
@@ -26,6 +26,8 @@ namespace ports {
 namespace {
 
 constexpr std::size_t SINK_BUFFER_BYTES = 64 * 1024;
+// Far more than four ports and their comments take.
+constexpr std::size_t MAX_PORTS_CONFIG_BYTES = 64 * 1024;
 
 constexpr const char* PORT_NAMES[] = {"LPT1:", "LPT2:", "COM1:", "COM2:"};
 constexpr const char* PORT_FILES[] = {"LPT1.PRN", "LPT2.PRN", "COM1.PRN", "COM2.PRN"};
@@ -508,12 +510,20 @@ Route routeFor(Port port, const char* configPath)
     Route route;
     route.kind = Route::Kind::File;
     route.path = PORT_FILES[static_cast<int>(port)];
-    std::ifstream config(configPath);
-    std::string line;
-    while (config && std::getline(config, line)) {
-        if (std::optional<Route> configured = parseLine(line, port)) {
+    // A file larger than any list of four ports is no list of ports: it is
+    // not read, so that it cannot fill the memory or keep the program
+    // reading.
+    const std::optional<std::string> config = readFileStart(configPath, MAX_PORTS_CONFIG_BYTES + 1);
+    if (!config || config->size() > MAX_PORTS_CONFIG_BYTES) {
+        return route;
+    }
+    std::string_view rest = *config;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (std::optional<Route> configured = parseLine(rest.substr(0, end), port)) {
             route = std::move(*configured);
         }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     return route;
 }

@@ -1,12 +1,12 @@
 #include "platform/printers/printer_settings.h"
 
-#include <cerrno>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/base/file_start.h"
 
 namespace {
 
@@ -60,33 +60,11 @@ private:
 
 std::optional<PictureTarget> ReadPictureTarget(const char* path)
 {
-    // Read with plain calls: a stream that meets a read error (the name is a
-    // folder) throws from deep inside, and no exception may leave a page.
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const std::optional<std::string> contents = readFileStart(path, MAX_SETTINGS_BYTES);
+    if (!contents) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[512];
-    bool readable = true;
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            readable = false;
-            break;
-        }
-        if (got == 0 || bytes.size() >= MAX_SETTINGS_BYTES) {
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    if (!readable) {
-        return std::nullopt;
-    }
+    const std::vector<std::uint8_t> bytes(contents->begin(), contents->end());
 
     PictureTarget target;
     bool haveName = false;

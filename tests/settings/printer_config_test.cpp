@@ -121,6 +121,12 @@ TEST_F(PrinterConfigFileTest, AMissingOrUnreadableFileLeavesTheDefaults)
     fs::create_directory("printer.cfg");
     EXPECT_FALSE(LoadPrinterConfig(config));
     EXPECT_EQ(bytesOf(config), defaultBytes());
+
+    // A FIFO would hold the start up until something wrote to it.
+    fs::remove("printer.cfg");
+    ASSERT_EQ(::mkfifo("printer.cfg", 0600), 0);
+    EXPECT_FALSE(LoadPrinterConfig(config));
+    EXPECT_EQ(bytesOf(config), defaultBytes());
 }
 
 TEST_F(PrinterConfigFileTest, AnyBytesLoadUnchangedAndTheAccessorsStayInRange)

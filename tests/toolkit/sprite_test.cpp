@@ -2,6 +2,7 @@
 // the screen in copy mode, and the two pictures that come with the program.
 #include "toolkit/sprite.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -189,24 +190,36 @@ TEST_F(SpriteTest, DrawWithoutAPictureLeavesTheScreenAndTheCursorAlone)
 TEST_F(SpriteTest, FilesThatCannotBeLoadedWholeLoadNothing)
 {
     const Bytes good = pictureFile(colourful(16, 8, 0));
+    // What stands at the name: a file of the bytes, nothing, a FIFO that
+    // would block the read, a link to /dev/zero that would never end.
+    enum class Kind { File, Missing, Fifo, Zeros };
     struct Case {
         const char* what;
-        Bytes bytes;  // empty with noFile: the file does not exist
-        bool noFile;
+        Bytes bytes;
+        Kind kind = Kind::File;
     };
     const Case cases[] = {
-        {"a missing file", {}, true},
-        {"an empty file", {}, false},
-        {"half a header", {0x0F, 0x00, 0x07}, false},
-        {"a header alone", {0x0F, 0x00, 0x07, 0x00}, false},
-        {"the padding's last byte missing", Bytes(good.begin(), good.end() - 1), false},
+        {"a missing file", {}, Kind::Missing},
+        {"an empty file", {}},
+        {"half a header", {0x0F, 0x00, 0x07}},
+        {"a header alone", {0x0F, 0x00, 0x07, 0x00}},
+        {"the padding's last byte missing", Bytes(good.begin(), good.end() - 1)},
         // 640 x 205: 6 + 320 * 205 bytes, past 65535.
-        {"a picture of 65536 bytes or more", {0x7F, 0x02, 0xCC, 0x00}, false},
-        {"the largest header of all", {0xFF, 0xFF, 0xFF, 0xFF}, false},
+        {"a picture of 65536 bytes or more", {0x7F, 0x02, 0xCC, 0x00}},
+        {"the largest header of all", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"a FIFO", {}, Kind::Fifo},
+        {"a link to /dev/zero", {}, Kind::Zeros},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = c.noFile ? (directory_ / "absent.img").string() : write("bad.img", c.bytes);
+        const std::string path = (directory_ / "bad.img").string();
+        std::filesystem::remove(path);
+        switch (c.kind) {
+        case Kind::File: (void)write("bad.img", c.bytes); break;
+        case Kind::Missing: break;
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+        case Kind::Zeros: std::filesystem::create_symlink("/dev/zero", path); break;
+        }
         Sprite sprite;
         sprite.Init(10, 10);
         sprite.Load(write("good.img", good).c_str());

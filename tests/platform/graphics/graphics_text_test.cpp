@@ -1,5 +1,6 @@
 // Text: the 8 x 8 bitmap font and the stroked fonts, their sizes, placement
 // and the loading of font files.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <sstream>
@@ -449,6 +451,42 @@ TEST_F(FontFileTest, AFontFileInTheCurrentDirectoryComesFirst)
         settextstyle(BOLD_FONT, HORIZ_DIR, 4);
         EXPECT_EQ(graphresult(), grOk);
         EXPECT_NEAR(localHeight, textheight("H") / 2.0, 1.0);
+    }
+}
+
+// A font file that never ends or blocks is passed over for the data
+// directory's; one larger than any font is not read whole, and the text falls
+// back to the 8 x 8 font at once.
+TEST_F(FontFileTest, AFontFileThatNeverEndsOrIsTooLargeFallsBackToTheBitmapFont)
+{
+    const fs::path font = scratch_.path() / "BOLD.CHR";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        int result;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", font); }, grOk},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(font.c_str(), 0600), 0); }, grOk},
+        {"the font and a few blank lines", [&] { writeFontFile(shippedBoldFont() + std::string(1000, '\n')); }, grOk},
+        {"the font and a megabyte of blank lines",
+         [&] { writeFontFile(shippedBoldFont() + std::string(1 << 20, '\n')); }, grInvalidFont},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gfx::GraphicsContext fresh;
+        gfx::ScopedGraphicsContext freshScope(fresh);
+        registerbgidriver(&EGAVGA_driver);
+        openScreen();
+        fs::remove(font);
+        c.make();
+        settextstyle(BOLD_FONT, HORIZ_DIR, 6);
+        EXPECT_EQ(graphresult(), c.result);
+        if (c.result == grOk) {
+            EXPECT_GT(textheight("H"), 8);
+        } else {
+            EXPECT_EQ(textheight("H"), 8);
+        }
     }
 }
 

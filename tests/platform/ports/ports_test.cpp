@@ -120,6 +120,30 @@ TEST_F(PortsTest, ConfigurationRoutesPortsAndIgnoresLinesItCannotRead)
     EXPECT_FALSE(fs::exists("LPT1.PRN"));
 }
 
+// A ports.cfg that never ends, blocks or is larger than any list of ports is
+// not read: the ports keep their own files.
+TEST_F(PortsTest, AConfigurationThatIsNoListOfPortsIsNotRead)
+{
+    struct Case {
+        const char* name;
+        void (*make)();
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "ports.cfg"); }},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo("ports.cfg", 0600), 0); }},
+        {"a megabyte without a line end",
+         [] { writeText("ports.cfg", "LPT1: file elsewhere.prn " + std::string(1 << 20, 'x')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("ports.cfg");
+        c.make();
+        const ports::Route lpt1 = ports::routeFor(ports::Port::LPT1);
+        EXPECT_EQ(lpt1.kind, ports::Route::Kind::File);
+        EXPECT_EQ(lpt1.path, "LPT1.PRN");
+    }
+}
+
 TEST_F(PortsTest, CommandGetsTheDataOnItsInputAndShellCharactersStayLiteral)
 {
     writeText("ports.cfg", "LPT2: command dd of=a;b|$HOME* status=none\n");
