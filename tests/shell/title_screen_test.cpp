@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/graphics/graphics.h"
 #include "tests/support/scripted_pc.h"
 #include "platform/base/video.h"
 #include "settings/printer_config.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "tests/support/picture.h"
 #include "tests/support/scoped_printer_config.h"
@@ -187,6 +189,12 @@ TEST_F(TitleScreenTest, NoStateBecomesMissouriAndClosingTheWindowEndsIt)
 // However far the user got, closing the window ends the run the way QUIT
 // does: every screen and window winds down, the graphics close and the text
 // mode comes back, and nothing is left waiting for input.
+// From the title screen: the press room visited and left, then PRINT.
+void printing(host::ScriptedHost& host)
+{
+    host.typePcKeys(" ").wait(300).click(560, 68).wait(500).typePcKeys("\r").wait(500).click(530, 23);
+}
+
 TEST(TitleScreenClose, ClosingTheWindowInAnyScreenEndsTheRunCleanly)
 {
     // What shows the screen was reached before the close: a frame with its
@@ -198,6 +206,10 @@ TEST(TitleScreenClose, ClosingTheWindowInAnyScreenEndsTheRunCleanly)
         const char* where;
         void (*script)(host::ScriptedHost&);
         Sign sign;
+        // Left the press room before the close: its choice must be on the disk.
+        bool setupStored = false;
+        // Where the page goes, when not to LPT1.PRN.
+        const char* portsConfig = nullptr;
     };
     const Case cases[] = {
         {"the title screen", [](host::ScriptedHost&) {}, {5, 5, BLUE}},
@@ -210,12 +222,23 @@ TEST(TitleScreenClose, ClosingTheWindowInAnyScreenEndsTheRunCleanly)
          {MessageWindowLayout::LEFT + 10, MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10, MessageWindowLayout::BODY_COLOR}},
         {"the press room",
          [](host::ScriptedHost& host) { host.typePcKeys(" ").wait(300).click(560, 68).wait(500); },
-         {5, 5, CYAN}},
+         {5, 5, CYAN},
+         true},
         {"the door knob's sweep",
          [](host::ScriptedHost& host) {
              host.typePcKeys(" ").wait(300).click(560, 68).wait(500).movePointerTo(561, 185).holdButtons(1).wait(300);
          },
-         {5, 5, CYAN}},
+         {5, 5, CYAN},
+         true},
+        {"a page being printed",
+         [](host::ScriptedHost& host) { printing(host); host.wait(20); },
+         {MessageWindowLayout::LEFT + 10, MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10, MessageWindowLayout::BODY_COLOR},
+         true},
+        {"the window telling that the page was not printed",
+         [](host::ScriptedHost& host) { printing(host); host.wait(3000); },
+         {MessageWindowLayout::LEFT + 10, MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10, MessageWindowLayout::BODY_COLOR},
+         true,
+         "LPT1: file no-such-folder/plate.prn\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -225,6 +248,9 @@ TEST(TitleScreenClose, ClosingTheWindowInAnyScreenEndsTheRunCleanly)
         pc.host.setKeepAllFrames(true);
         ASSERT_GE(registerbgifont(&small_font), 0);
         ASSERT_GE(registerbgifont(&triplex_font), 0);
+        if (c.portsConfig != nullptr) {
+            writeText("ports.cfg", c.portsConfig);
+        }
         pc.host.wait(200);
         c.script(pc.host);
         pc.host.closeWindow();
@@ -238,6 +264,14 @@ TEST(TitleScreenClose, ClosingTheWindowInAnyScreenEndsTheRunCleanly)
         EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
             return frame.size() == 640u * 480u && frame[static_cast<std::size_t>(c.sign.y * 640 + c.sign.x)] == c.sign.colour;
         })) << "the screen was never reached";
+        if (c.setupStored) {
+            PrinterConfig stored;
+            ASSERT_TRUE(LoadPrinterConfig(stored)) << "the press room's choice was lost";
+            EXPECT_EQ(stored.setupDone, 1);
+        }
+        // Closed while it was being written: the page is given up, and a
+        // file of a port keeps what it held (here: nothing).
+        EXPECT_FALSE(std::filesystem::exists("LPT1.PRN")) << "the page was printed to the end";
         if (std::string_view(c.where) == "the door knob's sweep") {
             EXPECT_FALSE(pc.host.tones().empty()) << "the sweep never began";
             EXPECT_LT(pc.host.tones().size(), 144u) << "the sweep played on after the close";
