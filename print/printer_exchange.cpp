@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/graphics/graphics.h"
 #include "platform/printers/printer_settings.h"
@@ -37,6 +38,14 @@ void PutWord(std::FILE* file, std::uint16_t value)
     PutByte(file, static_cast<std::uint8_t>(value >> 8));
 }
 
+// Closes the file; true when every byte written to it reached the disk's
+// file (a full disk shows when the buffer is written out, at the close).
+bool CloseWritten(SettingsFile file)
+{
+    const bool failed = std::ferror(file.get()) != 0;
+    return std::fclose(file.release()) == 0 && !failed;
+}
+
 }  // namespace
 
 void ClearSettings()
@@ -59,7 +68,7 @@ int WriteOutputName(const char* name)
     PutByte(file.get(), SETTINGS_OUTPUT_NAME);
     PutByte(file.get(), static_cast<std::uint8_t>(length));
     std::fwrite(name, 1, length, file.get());
-    return 1;
+    return CloseWritten(std::move(file)) ? 1 : 0;
 }
 
 int WriteBitmapSpec(std::int16_t width, std::int16_t height, std::uint16_t colors, const char* name)
@@ -68,19 +77,24 @@ int WriteBitmapSpec(std::int16_t width, std::int16_t height, std::uint16_t color
         return 0;
     }
     ClearSettings();
-    if (WriteOutputName(name) == 0) {
-        return 0;
+    SettingsFile file;
+    if (WriteOutputName(name) != 0) {
+        file = OpenForAppending();
     }
-    SettingsFile file = OpenForAppending();
-    if (!file) {
-        return 0;
+    if (file) {
+        PutByte(file.get(), SETTINGS_BITMAP_SIZE);
+        PutWord(file.get(), static_cast<std::uint16_t>(width));
+        PutWord(file.get(), static_cast<std::uint16_t>(height));
+        PutByte(file.get(), SETTINGS_BITMAP_COLORS);
+        PutWord(file.get(), colors);
+        if (CloseWritten(std::move(file))) {
+            return 1;
+        }
     }
-    PutByte(file.get(), SETTINGS_BITMAP_SIZE);
-    PutWord(file.get(), static_cast<std::uint16_t>(width));
-    PutWord(file.get(), static_cast<std::uint16_t>(height));
-    PutByte(file.get(), SETTINGS_BITMAP_COLORS);
-    PutWord(file.get(), colors);
-    return 1;
+    // Mended: what a full disk let through of the records is no target, and
+    // is not left behind.
+    ClearSettings();
+    return 0;
 }
 
 void HoldVideoMode()

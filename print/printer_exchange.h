@@ -18,14 +18,15 @@ void ClearSettings();
 
 // Appends an OutputName record for the zero-terminated name. Returns 0, and
 // leaves the file as it was, for a name longer than 255 bytes, which the
-// length byte cannot hold; 0 also when the file cannot be opened.
+// length byte cannot hold; 0 also when the file cannot be opened or the record
+// could not be written whole (a full disk).
 int WriteOutputName(const char* name);
 
 // Replaces the settings file with a picture-file target: the name, then the
 // size, then the colour count. Returns 0 and leaves an existing file as it was
 // when colors is not 2, 16 or 256, width or height is 0, or name is empty;
 // after that the old file is always deleted first, and 0 means the new one
-// could not be written whole.
+// could not be written whole, and none is left.
 int WriteBitmapSpec(std::int16_t width, std::int16_t height, std::uint16_t colors, const char* name);
 
 // Remembers the library's video-mode guard and sets it (VIDEO_MODE_HELD): from

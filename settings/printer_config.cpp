@@ -60,7 +60,11 @@ bool LoadPrinterConfig(PrinterConfig& config, const char* fileName)
     return true;
 }
 
-bool SavePrinterConfig(const PrinterConfig& config, const char* fileName)
+namespace {
+
+// Saves config as SavePrinterConfig does; answers 0, or the errno that made
+// the save fail.
+int savePrinterConfigFile(const PrinterConfig& config, const char* fileName)
 {
     PrinterConfig stored = config;
     for (std::int16_t& number : stored.driverNumber) {
@@ -73,5 +77,25 @@ bool SavePrinterConfig(const PrinterConfig& config, const char* fileName)
     // own, takes the old one's place only once it is complete and on the disk;
     // nothing planted in the folder is ever written through.
     ReplacementFile file(fileName);
-    return file.write(bytes, sizeof bytes) && file.commit();
+    if (file.write(bytes, sizeof bytes) && file.commit()) {
+        return 0;
+    }
+    return file.error();
+}
+
+}  // namespace
+
+bool SavePrinterConfig(const PrinterConfig& config, const char* fileName)
+{
+    return savePrinterConfigFile(config, fileName) == 0;
+}
+
+bool StorePrinterConfig(std::FILE* messages)
+{
+    const int error = savePrinterConfigFile(printerConfig, PRINTER_CONFIG_FILE);
+    if (error != 0) {
+        std::fprintf(messages, "tagsmith: the settings could not be saved in %s: %s\n", PRINTER_CONFIG_FILE,
+                     std::strerror(error));
+    }
+    return error == 0;
 }

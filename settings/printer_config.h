@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 inline constexpr int PRINTER_COUNT = 8;
 // Mode flags stored per printer; mode 4 has no label for any printer.
@@ -126,3 +127,9 @@ extern PrinterConfig printerConfig;
 // the old file as it was and leaves no new file behind, and a link planted in
 // the folder is never written through. Returns false when the save failed.
 [[nodiscard]] bool SavePrinterConfig(const PrinterConfig& config, const char* fileName = PRINTER_CONFIG_FILE);
+
+// Saves the program's settings (printerConfig) as "printer.cfg" in the
+// current directory, as the run does on leaving the press room and at its
+// end. A save that fails is told in one line on messages, with its reason;
+// the run goes on, and the file keeps the settings saved before.
+[[nodiscard]] bool StorePrinterConfig(std::FILE* messages);

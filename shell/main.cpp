@@ -66,9 +66,9 @@ int main(int argc, char** argv)
     mouse.Reset();
     RunTitleScreen();
     if (printerConfig.setupDone != 0) {
-        // A save that fails loses this run's settings without a word; on a
-        // CD-ROM drive the user has been told so.
-        (void)SavePrinterConfig(printerConfig);
+        // A save that fails is told on stderr, and the file keeps the
+        // settings saved before; on a CD-ROM drive the user has been told so.
+        (void)StorePrinterConfig(stderr);
     }
     return EXIT_SUCCESS;
 }

@@ -287,11 +287,11 @@ void MainScreen::PrinterSetup()
 
 // The choices go to the settings file as soon as the press room is left, so
 // that a crash or a power cut later in the run loses none of them; the save
-// at the end of the run stays. A save that fails says nothing, as that one.
+// at the end of the run stays. A save that fails is told on stderr, as that one.
 void MainScreen::StoreSetup()
 {
     printerConfig.setupDone = 1;
-    (void)SavePrinterConfig(printerConfig);
+    (void)StorePrinterConfig(stderr);
 }
 
 // After the press room or a print: the blue background and the plate; the

@@ -12,6 +12,7 @@
 
 #include "platform/printers/printer_settings.h"
 #include "tests/support/files.h"
+#include "tests/support/scoped_file_size_limit.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -130,6 +131,25 @@ TEST_F(SettingsFileTest, APictureTargetWithANameTooLongLeavesNoSettings)
     const std::string tooLong(256, 'n');
     EXPECT_EQ(WriteBitmapSpec(640, 480, 16, tooLong.c_str()), 0);
     EXPECT_FALSE(exists());
+}
+
+// A disk that fills up while the records go out: the writers say so, and no
+// part of a target is left for a driver to read.
+TEST_F(SettingsFileTest, ADiskThatFillsUpLeavesNoSettingsAndIsReported)
+{
+    for (const rlim_t room : {rlim_t{0}, rlim_t{5}, rlim_t{15}}) {
+        SCOPED_TRACE(::testing::Message() << room << " bytes of room");
+        write(BytesOf("old"));
+        int result = 1;
+        {
+            const ScopedFileSizeLimit limit(room);
+            result = WriteBitmapSpec(640, 480, 16, "myfile.pcx");
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(exists());
+    }
+    const ScopedFileSizeLimit limit(3);
+    EXPECT_EQ(WriteOutputName("myfile.pcx"), 0);
 }
 
 TEST_F(SettingsFileTest, ClearSettingsDeletesTheFileAndToleratesNone)

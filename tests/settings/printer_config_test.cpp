@@ -12,6 +12,7 @@
 #include <array>
 #include <csignal>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -431,6 +432,34 @@ TEST_F(PrinterConfigFileTest, AKillAtAnyMomentOfSavingLeavesAWholeRecord)
     RecordProperty("kills", KILLS);
     RecordProperty("killsLeavingATemporaryFile", leftBehind);
     RecordProperty("killsAfterTheSecondRecord", secondSeen);
+}
+
+// The run's own saves say why one failed, in one line, and nothing when it
+// worked.
+TEST_F(PrinterConfigFileTest, AStoreThatFailsSaysWhyInOneLine)
+{
+    std::FILE* messages = std::tmpfile();
+    ASSERT_NE(messages, nullptr);
+    const auto told = [&] {
+        std::fflush(messages);
+        std::rewind(messages);
+        std::string text;
+        for (int c = std::fgetc(messages); c != EOF; c = std::fgetc(messages)) {
+            text += static_cast<char>(c);
+        }
+        return text;
+    };
+    fs::create_directory("printer.cfg");
+    EXPECT_FALSE(StorePrinterConfig(messages));
+    EXPECT_EQ(told(), "tagsmith: the settings could not be saved in printer.cfg: Is a directory\n");
+
+    fs::remove("printer.cfg");
+    EXPECT_TRUE(StorePrinterConfig(messages));
+    EXPECT_EQ(told(), "tagsmith: the settings could not be saved in printer.cfg: Is a directory\n");
+    Bytes expected = bytesOf(printerConfig);
+    std::fill(expected.begin() + 26, expected.begin() + 42, 0);  // no driver numbers
+    EXPECT_EQ(readBytes("printer.cfg"), expected);
+    std::fclose(messages);
 }
 
 TEST_F(PrinterConfigFileTest, SavingNeverWritesThroughAPlantedLink)

@@ -65,8 +65,9 @@ public:
     // the session's own.
     ScratchDirectory folder{"main-screen"};
 
-    Session()
+    explicit Session(bool pointingDevice = true)
     {
+        pc.host.setHasPointer(pointingDevice);
         EXPECT_GE(registerbgifont(&small_font), 0);
         EXPECT_GE(registerbgifont(&triplex_font), 0);
         printerConfig.stateIndex = NO_PLATE_YET;
@@ -414,6 +415,22 @@ TEST(MainScreenTest, ClosingTheWindowEndsTheScreen)
         EXPECT_EQ(printerConfig.stateIndex, NO_PLATE_YET);
         EXPECT_EQ(session.pixel(530, 23), WHITE) << "PRINT is at rest";
     }
+}
+
+// Without a pointing device the keys still go from field to field and Enter
+// in the last one shows the plate: the focus never goes where the pointer
+// that is not there would be.
+TEST(MainScreenTest, WithoutAPointingDeviceTheKeysFillTheFieldsAndShowThePlate)
+{
+    Session session(false);
+    session.keys("mo\rABC 123\r93\rSEP\r\r\r");
+    session.script().wait(300).closeWindow();
+    session.run();
+    EXPECT_TRUE(pc::quitRequested());
+    EXPECT_EQ(printerConfig.stateIndex, stateIndexOf("MO")) << "no plate was shown";
+    EXPECT_GT(session.licenceInk(), 0);
+    EXPECT_GT(session.monthInk(), 0);
+    EXPECT_GT(session.yearInk(), 0);
 }
 
 TEST(MainScreenTest, GoldenSession)
