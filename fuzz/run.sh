@@ -17,12 +17,14 @@ if ! command -v clang++ >/dev/null; then
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang >/dev/null
 fi
 
+targets=(printer_config picture stroke_font printer_settings ports)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DTAGSMITH_FUZZ=ON -DTAGSMITH_TESTS=OFF -DTAGSMITH_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j2
+# Only the targets and what they need: the program and its tools are not fuzzed.
+cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 failed=()
-for target in printer_config picture stroke_font printer_settings ports; do
+for target in "${targets[@]}"; do
     mkdir -p "$build/corpus/$target" "$build/findings/$target"
     echo "== $target: ${seconds}s"
     # One process at a time; a finding is written as crash-*, leak-*, timeout-*
