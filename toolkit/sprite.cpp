@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/graphics/graphics.h"
 #include "platform/base/file_start.h"
@@ -16,16 +17,26 @@ namespace {
 // imagesize's answer for a block of 65536 bytes or more.
 constexpr unsigned TOO_LARGE = 0xFFFF;
 
+// A picture file's path and contents.
+struct PictureFile {
+    std::string path;
+    std::string bytes;
+};
+
 // The name as given in the current directory first, then the data directory
 // beside the program, so that the pictures are found wherever it runs from.
 // No more is read than the largest picture takes.
-std::optional<std::string> readPicture(const char* fileName)
+std::optional<PictureFile> readPicture(const char* fileName)
 {
     if (std::optional<std::string> here = readFileStart(fileName, TOO_LARGE - 1)) {
-        return here;
+        return PictureFile{fileName, std::move(*here)};
     }
     const auto installed = findDataFile(fileName);
-    return installed ? readFileStart(*installed, TOO_LARGE - 1) : std::nullopt;
+    std::optional<std::string> there = installed ? readFileStart(*installed, TOO_LARGE - 1) : std::nullopt;
+    if (!there) {
+        return std::nullopt;
+    }
+    return PictureFile{*installed, std::move(*there)};
 }
 
 std::uint16_t wordAt(const std::string& bytes, std::size_t offset)
@@ -46,16 +57,21 @@ void Sprite::Init(int left, int top)
 void Sprite::Load(const char* fileName)
 {
     bitmap.reset();
-    const std::optional<std::string> file = readPicture(fileName);
-    if (!file || file->size() < 4) {
+    const std::optional<PictureFile> file = readPicture(fileName);
+    if (!file) {
         return;
     }
-    widthLess1 = wordAt(*file, 0);
-    heightLess1 = wordAt(*file, 2);
-    const unsigned size = imagesize(0, 0, widthLess1, heightLess1);
+    const std::string& bytes = file->bytes;
+    unsigned size = TOO_LARGE;
+    if (bytes.size() >= 4) {
+        widthLess1 = wordAt(bytes, 0);
+        heightLess1 = wordAt(bytes, 2);
+        size = imagesize(0, 0, widthLess1, heightLess1);
+    }
     // Deliberately all or nothing: a short file loads no picture rather than
     // one with a blank tail.
-    if (size == TOO_LARGE || file->size() < size) {
+    if (size == TOO_LARGE || bytes.size() < size) {
+        reportDamagedDataFile(file->path);
         return;
     }
     imageSize = static_cast<std::uint16_t>(size);
@@ -63,7 +79,7 @@ void Sprite::Load(const char* fileName)
     if (!buffer) {
         return;
     }
-    std::memcpy(buffer.get(), file->data(), size);
+    std::memcpy(buffer.get(), bytes.data(), size);
     bitmap = std::move(buffer);
 }
 

@@ -21,6 +21,15 @@ void MissingDataFiles::report(const std::string& name, const std::string& curren
     out_.flush();
 }
 
+void MissingDataFiles::reportDamaged(const std::string& path)
+{
+    if (!reportedDamaged_.insert(path).second) {
+        return;
+    }
+    out_ << "tagsmith: data file \"" << path << "\" is damaged and is not used\n";
+    out_.flush();
+}
+
 std::string dataDirectory()
 {
     std::error_code error;
@@ -50,8 +59,22 @@ std::optional<std::string> findDataFile(const std::string& name, MissingDataFile
     return std::nullopt;
 }
 
+namespace {
+
+MissingDataFiles& onStandardError()
+{
+    static MissingDataFiles reports(std::cerr);
+    return reports;
+}
+
+}  // namespace
+
 std::optional<std::string> findDataFile(const std::string& name)
 {
-    static MissingDataFiles onStandardError(std::cerr);
-    return findDataFile(name, onStandardError);
+    return findDataFile(name, onStandardError());
+}
+
+void reportDamagedDataFile(const std::string& path)
+{
+    onStandardError().reportDamaged(path);
 }

@@ -233,6 +233,7 @@ bool ensureFontLoaded(GraphicsContext& context, int font)
     }
     auto parsed = contents->size() <= MAX_FONT_FILE_BYTES ? StrokeFont::parse(*contents) : std::nullopt;
     if (!parsed) {
+        reportDamagedDataFile(*path);
         context.result = grInvalidFont;
         return false;
     }

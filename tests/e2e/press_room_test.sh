@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real window: PRINTER SETUP opens the press room, PCX
-# and Shade Frames are clicked there, Return leaves it, and QUIT writes the
-# settings file with those choices.
+# and Shade Frames are clicked there, Return leaves it and saves those choices
+# in the settings file, and QUIT saves them again.
 #   press_room_test.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/window_test_lib.sh"
@@ -32,19 +32,27 @@ e2e_wait_for_main_screen
 e2e_expect_pixel 5 5 "$BLUE" "the main screen rebuilt"
 e2e_expect_pixel 530 23 "$WHITE" "PRINT at rest"
 
+# The choices as printer.cfg holds them.
+check_settings() {
+    local when=$1 settings="$E2E_WORK/printer.cfg"
+    [[ -f "$settings" ]] || e2e_fail "$when: no settings file was written"
+    local size
+    size=$(stat -c %s "$settings")
+    [[ "$size" == 148 ]] || e2e_fail "$when: the settings file holds $size bytes, not 148"
+    # The 16-bit little-endian word at a byte offset.
+    word() { od -An -tu2 --endian=little -j "$1" -N 2 "$settings" | tr -d ' '; }
+    local printers
+    printers=$(od -An -tu2 --endian=little -j 10 -N 16 "$settings" | tr -s ' ' | sed 's/^ //')
+    [[ "$printers" == "0 0 0 0 0 0 0 1" ]] || e2e_fail "$when: printer flags $printers, expected only PCX (7)"
+    [[ "$(word 126)" == 1 ]] || e2e_fail "$when: Shade Frames is $(word 126), expected 1"
+    [[ "$(word 0)" == 1 ]] || e2e_fail "$when: Landscape is $(word 0), expected it left on"
+    [[ "$(word 124)" == 1 ]] || e2e_fail "$when: setupDone is $(word 124), expected 1"
+    [[ "$(word 128)" == 0 ]] || e2e_fail "$when: colorPrinting is $(word 128), expected 0 for PCX"
+}
+# Saved as the press room was left: a crash from here on keeps the choices.
+check_settings "after leaving the press room"
+
 e2e_quit
 [[ "$E2E_STATUS" == 0 ]] || e2e_fail "the program ended with status $E2E_STATUS: $(cat "$E2E_WORK/program.log")"
-
-settings="$E2E_WORK/printer.cfg"
-[[ -f "$settings" ]] || e2e_fail "no settings file was written"
-size=$(stat -c %s "$settings")
-[[ "$size" == 148 ]] || e2e_fail "the settings file holds $size bytes, not 148"
-# The 16-bit little-endian word at a byte offset.
-word() { od -An -tu2 --endian=little -j "$1" -N 2 "$settings" | tr -d ' '; }
-printers=$(od -An -tu2 --endian=little -j 10 -N 16 "$settings" | tr -s ' ' | sed 's/^ //')
-[[ "$printers" == "0 0 0 0 0 0 0 1" ]] || e2e_fail "printer flags $printers, expected only PCX (7)"
-[[ "$(word 126)" == 1 ]] || e2e_fail "Shade Frames is $(word 126), expected 1"
-[[ "$(word 0)" == 1 ]] || e2e_fail "Landscape is $(word 0), expected it left on"
-[[ "$(word 124)" == 1 ]] || e2e_fail "setupDone is $(word 124), expected 1"
-[[ "$(word 128)" == 0 ]] || e2e_fail "colorPrinting is $(word 128), expected 0 for PCX"
+check_settings "after QUIT"
 echo "press room: PCX and Shade Frames chosen, left by Return, saved at QUIT"

@@ -52,5 +52,27 @@ err=$(env -u HOME -u XDG_DATA_HOME "$program" --desktop 2>&1); status=$?
 leftover=$(ls | sort | tr '\n' ' ')
 [ "$leftover" = "LPT1.PRN err.txt home plate.pcx stdout.txt " ] || fail "files left: $leftover"
 
+# A damaged font in the current directory is named once, and the plate is
+# printed in the 8 x 8 font all the same.
+mkdir damaged && cd damaged || exit 1
+echo "not a font" > BOLD.CHR
+err=$("$program" print --printer pcx --state KS --licence "ABC 123" -o plate.pcx 2>&1); status=$?
+[ "$status" -eq 0 ] && [ -s plate.pcx ] && [ "$err" = 'tagsmith: data file "BOLD.CHR" is damaged and is not used' ] ||
+    fail "damaged font: status $status, \"$err\""
+cd .. || exit 1
+
+# What a killed save left beside printer.cfg a while ago goes at the start of
+# the window program; one made a moment ago may be another run's, and stays.
+mkdir killed && cd killed || exit 1
+echo "the record" > printer.cfg
+echo "half" > printer.cfg.new-abcd1234
+touch -d "2 minutes ago" printer.cfg.new-abcd1234
+echo "in flight" > printer.cfg.new-efgh5678
+"$program" 2>/dev/null
+left=$(ls | sort | tr '\n' ' ')
+[ "$left" = "printer.cfg printer.cfg.new-efgh5678 " ] && [ "$(cat printer.cfg)" = "the record" ] ||
+    fail "an abandoned save at the start: left $left"
+cd .. || exit 1
+
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"
