@@ -189,6 +189,10 @@ TEST_F(TitleScreenTest, NoStateBecomesMissouriAndClosingTheWindowEndsIt)
 // However far the user got, closing the window ends the run the way QUIT
 // does: every screen and window winds down, the graphics close and the text
 // mode comes back, and nothing is left waiting for input.
+// The body of a message window or the printing window, which stand alike.
+constexpr int WINDOW_BODY_X = MessageWindowLayout::LEFT + 10;
+constexpr int WINDOW_BODY_Y = MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10;
+
 // From the title screen: the press room visited and left, then PRINT.
 void printing(host::ScriptedHost& host)
 {
@@ -216,10 +220,10 @@ TEST(TitleScreenClose, ClosingTheWindowInAnyScreenEndsTheRunCleanly)
         {"the main screen", [](host::ScriptedHost& host) { host.typePcKeys(" ").wait(300); }, {150, 10, DARKGRAY}},
         {"the about box",
          [](host::ScriptedHost& host) { host.typePcKeys(" ").wait(300).click(70, 35).wait(300); },
-         {MessageWindowLayout::LEFT + 10, MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10, MessageWindowLayout::BODY_COLOR}},
+         {WINDOW_BODY_X, WINDOW_BODY_Y, MessageWindowLayout::BODY_COLOR}},
         {"the window for a state that is none",
          [](host::ScriptedHost& host) { host.typePcKeys(" ").wait(300).typePcKeys("zz").click(60, 95).wait(300); },
-         {MessageWindowLayout::LEFT + 10, MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10, MessageWindowLayout::BODY_COLOR}},
+         {WINDOW_BODY_X, WINDOW_BODY_Y, MessageWindowLayout::BODY_COLOR}},
         {"the press room",
          [](host::ScriptedHost& host) { host.typePcKeys(" ").wait(300).click(560, 68).wait(500); },
          {5, 5, CYAN},
@@ -231,12 +235,18 @@ TEST(TitleScreenClose, ClosingTheWindowInAnyScreenEndsTheRunCleanly)
          {5, 5, CYAN},
          true},
         {"a page being printed",
-         [](host::ScriptedHost& host) { printing(host); host.wait(20); },
-         {MessageWindowLayout::LEFT + 10, MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10, MessageWindowLayout::BODY_COLOR},
+         [](host::ScriptedHost& host) {
+             printing(host);
+             host.wait(20);
+         },
+         {WINDOW_BODY_X, WINDOW_BODY_Y, MessageWindowLayout::BODY_COLOR},
          true},
         {"the window telling that the page was not printed",
-         [](host::ScriptedHost& host) { printing(host); host.wait(3000); },
-         {MessageWindowLayout::LEFT + 10, MessageWindowLayout::TOP + MessageWindowLayout::HEIGHT - 10, MessageWindowLayout::BODY_COLOR},
+         [](host::ScriptedHost& host) {
+             printing(host);
+             host.wait(3000);
+         },
+         {WINDOW_BODY_X, WINDOW_BODY_Y, MessageWindowLayout::BODY_COLOR},
          true,
          "LPT1: file no-such-folder/plate.prn\n"},
     };

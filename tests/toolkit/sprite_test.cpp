@@ -215,10 +215,17 @@ TEST_F(SpriteTest, FilesThatCannotBeLoadedWholeLoadNothing)
         const std::string path = (directory_ / "bad.img").string();
         std::filesystem::remove(path);
         switch (c.kind) {
-        case Kind::File: (void)write("bad.img", c.bytes); break;
-        case Kind::Missing: break;
-        case Kind::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
-        case Kind::Zeros: std::filesystem::create_symlink("/dev/zero", path); break;
+            case Kind::File:
+                (void)write("bad.img", c.bytes);
+                break;
+            case Kind::Missing:
+                break;
+            case Kind::Fifo:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                break;
+            case Kind::Zeros:
+                std::filesystem::create_symlink("/dev/zero", path);
+                break;
         }
         Sprite sprite;
         sprite.Init(10, 10);

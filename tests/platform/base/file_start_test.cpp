@@ -31,10 +31,10 @@ TEST(FileStart, ReadsOnlyOrdinaryFilesAndNeverPastTheBound)
         std::string contents;
     };
     const Case cases[] = {
-        {"short", true, "abc"},   {"long", true, std::string(100, 'x')},
-        {"empty", true, ""},      {"link", true, "abc"},
-        {"folder", false, ""},    {"fifo", false, ""},
-        {"zeros", false, ""},     {"missing", false, ""},
+        {"short", true, "abc"}, {"long", true, std::string(100, 'x')},
+        {"empty", true, ""},    {"link", true, "abc"},
+        {"folder", false, ""},  {"fifo", false, ""},
+        {"zeros", false, ""},   {"missing", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

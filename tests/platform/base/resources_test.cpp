@@ -51,11 +51,12 @@ TEST(DataFiles, ADamagedFileIsReportedOnceByItsPathApartFromMissingOnes)
     reports.reportDamaged("door.img");
     reports.reportDamaged("/usr/share/tagsmith/BOLD.CHR");
     reports.report("door.img", "/here", "/there");
-    EXPECT_EQ(linesOf(out.str()), (std::vector<std::string>{
-                                      "tagsmith: data file \"door.img\" is damaged and is not used",
-                                      "tagsmith: data file \"/usr/share/tagsmith/BOLD.CHR\" is damaged and is not used",
-                                      "tagsmith: data file \"door.img\" not found in the current directory (/here) nor in /there",
-                                  }));
+    EXPECT_EQ(linesOf(out.str()),
+              (std::vector<std::string>{
+                  "tagsmith: data file \"door.img\" is damaged and is not used",
+                  "tagsmith: data file \"/usr/share/tagsmith/BOLD.CHR\" is damaged and is not used",
+                  "tagsmith: data file \"door.img\" not found in the current directory (/here) nor in /there",
+              }));
 }
 
 TEST(DataFiles, FilesFoundInTheCurrentOrTheDataDirectoryAreNotReported)

@@ -909,8 +909,8 @@ TEST_F(ShapeTest, ShapesFarOffTheScreenAreClippedToIt)
     line(LEAST, LEAST / 2, MOST, MOST / 2);
     const Picture gentle = snapshot();
     for (int x = 0; x < 640; ++x) {
-        const long double ideal =
-            LEAST / 2 + (static_cast<long double>(x) - LEAST) * (MOST / 2 - LEAST / 2) / (static_cast<long double>(MOST) - LEAST);
+        const long double ideal = LEAST / 2 + (static_cast<long double>(x) - LEAST) * (MOST / 2 - LEAST / 2) /
+                                                  (static_cast<long double>(MOST) - LEAST);
         int found = 0;
         for (int y = 0; y < 480; ++y) {
             if (gentle.at(x, y) == WHITE) {
