@@ -7,7 +7,8 @@ PACKAGES=(
     # build
     g++ make cmake ninja-build pkg-config
     libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-    # the icon's pictures (PNG through cairo)
+    # PNG and PDF pictures through cairo (the icon, the export module, the
+    # tools and the tests)
     libcairo2-dev
     # the Debian package: its library dependencies, the desktop entry's
     # check, the manual page's

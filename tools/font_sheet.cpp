@@ -7,7 +7,8 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_context.h"
-#include "tools/png.h"
+#include "platform/base/video.h"
+#include "platform/export/picture_export.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ public:
     }
     ports::PageResult printPage(const PageRaster& page) override
     {
-        written = writeIndexedPng(path, page.pixels, page.widthPx, page.heightPx, defaultPngPalette());
+        written = writePngFile(path, {page.pixels, page.widthPx, page.heightPx, VGA_PALETTE});
         return {written ? ports::PageOutcome::Printed : ports::PageOutcome::Failed,
                 written ? ports::SinkError::None : ports::SinkError::WriteFailed, path};
     }

@@ -7,7 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "tools/png.h"
+#include "platform/base/video.h"
+#include "platform/export/picture_export.h"
 
 namespace {
 
@@ -156,16 +157,16 @@ bool parse(const std::string& text, Placement& placement, std::vector<std::uint8
         pixel &= 0x0F;
     }
     const fs::path actualPng = outputDir / (name + "-actual.png");
-    writeIndexedPng(actualPng.string(), copy.data(), width, height, defaultPngPalette());
-    failure << "\n  actual picture: " << actualPng.string();
+    const bool actualWritten = writePngFile(actualPng.string(), {copy.data(), width, height, VGA_PALETTE});
+    failure << "\n  actual picture: " << actualPng.string() << (actualWritten ? "" : " (could not be written)");
     if (readable && goldenPlacement == placement) {
         std::vector<std::uint8_t> diff(copy.size());
         for (std::size_t i = 0; i < copy.size(); ++i) {
             diff[i] = copy[i] != expected[i] ? 12 : (expected[i] == 0 ? 0 : 8);
         }
         const fs::path diffPng = outputDir / (name + "-diff.png");
-        writeIndexedPng(diffPng.string(), diff.data(), width, height, defaultPngPalette());
-        failure << "\n  differences:    " << diffPng.string();
+        const bool diffWritten = writePngFile(diffPng.string(), {diff.data(), width, height, VGA_PALETTE});
+        failure << "\n  differences:    " << diffPng.string() << (diffWritten ? "" : " (could not be written)");
     }
     return ::testing::AssertionFailure() << failure.str();
 }
