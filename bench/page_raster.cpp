@@ -42,6 +42,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/printers/printer_driver.h"
 #include "platform/printers/printer_drivers.h"
+#include "print/printed_look.h"
 #include "settings/printer_config.h"
 #include "shell/command_line.h"
 
@@ -132,126 +133,6 @@ void addCapturingDrivers(std::integer_sequence<int, PRINTERS...>)
 }
 
 // ---------------------------------------------------------------------------
-// What the printer prints: resolution and colours of each printer's modes,
-// as the drivers (platform/printers/) send them.
-
-struct Resolution {
-    int xDpi;
-    int yDpi;
-};
-
-Resolution resolutionOf(int printer, int mode)
-{
-    constexpr int PCL_DPI[4] = {75, 100, 150, 300};
-    constexpr int PAINTJET_DPI[4] = {90, 90, 180, 180};
-    constexpr Resolution NINE_PIN[3] = {{60, 72}, {120, 144}, {240, 216}};
-    constexpr Resolution TWENTY_FOUR_PIN[3] = {{180, 180}, {360, 180}, {360, 360}};
-    // The picture has no printed size; its header says 96 dpi.
-    constexpr int PICTURE_DPI = 96;
-    switch (printer) {
-        case PRINTER_HP_LJ2:
-        case PRINTER_HP_DJ500:
-        case PRINTER_HP_DJ500C:
-            return {PCL_DPI[mode], PCL_DPI[mode]};
-        case PRINTER_HP_PJ:
-            return {PAINTJET_DPI[mode], PAINTJET_DPI[mode]};
-        case PRINTER_POSTSCRIPT:
-            return {POSTSCRIPT_DPI, POSTSCRIPT_DPI};
-        case PRINTER_EPSON_9_PIN:
-            return NINE_PIN[mode];
-        case PRINTER_EPSON_24_PIN:
-            return TWENTY_FOUR_PIN[mode];
-        default:
-            return {PICTURE_DPI, PICTURE_DPI};
-    }
-}
-
-enum class Samples { Mono, Gray, Palette };
-
-// How the pixels of one page print: Mono, ink or paper (1 bit, 1 = paper);
-// Gray, 16 levels (4 bits, 15 = paper); Palette, 4-bit indices into rgb.
-struct Colours {
-    Samples samples = Samples::Mono;
-    std::array<std::uint8_t, 256> sample{};  // by colour number
-    std::array<std::uint32_t, 16> rgb{};     // Palette: 0xRRGGBB by index
-};
-
-std::uint32_t rgbFromBits(int red, int green, int blue)
-{
-    return (red != 0 ? 0xFF0000u : 0u) | (green != 0 ? 0x00FF00u : 0u) | (blue != 0 ? 0x0000FFu : 0u);
-}
-
-// The PaintJet's 16-entry colour map as its driver programs it
-// (pcl_driver.cpp), before it is squeezed into the printer's own ranges.
-constexpr std::array<std::uint32_t, 16> PAINTJET_MAP = {
-    0x000000, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFF8080,
-    0xFF8000, 0xAA5500, 0x555555, 0xAAAAAA, 0xFF80FF, 0x8080FF, 0xFFFF80, 0xFFFFFF,
-};
-
-Colours coloursOf(int printer, int mode)
-{
-    Colours colours;
-    const auto mono = [&](auto isPaper) {
-        colours.samples = Samples::Mono;
-        for (int c = 0; c < 256; ++c) {
-            colours.sample[static_cast<std::size_t>(c)] = isPaper(c) ? 1 : 0;
-        }
-    };
-    const auto palette = [&](int mask) {
-        colours.samples = Samples::Palette;
-        for (int c = 0; c < 256; ++c) {
-            colours.sample[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c & mask);
-        }
-    };
-    switch (printer) {
-        case PRINTER_HP_DJ500C:
-            // Bit 0 cyan, bit 1 magenta, bit 2 yellow: each takes away one primary.
-            palette(0x07);
-            for (int i = 0; i < 8; ++i) {
-                colours.rgb[static_cast<std::size_t>(i)] = rgbFromBits(~i & 1, ~i & 2, ~i & 4);
-            }
-            break;
-        case PRINTER_HP_PJ:
-            if (mode == 0 || mode == 2) {
-                // One plane: ink everywhere but the page colour (15, or 7 at 180 dpi).
-                const int mask = mode == 0 ? 0x0F : 0x07;
-                mono([mask](int c) { return (c & mask) == mask; });
-            } else if (mode == 1) {
-                palette(0x0F);
-                colours.rgb = PAINTJET_MAP;
-            } else {
-                // The fixed 8-colour palette: bit 0 red, bit 1 green, bit 2 blue.
-                palette(0x07);
-                for (int i = 0; i < 8; ++i) {
-                    colours.rgb[static_cast<std::size_t>(i)] = rgbFromBits(i & 1, i & 2, i & 4);
-                }
-            }
-            break;
-        case PRINTER_POSTSCRIPT:
-            if (mode == 1) {
-                colours.samples = Samples::Gray;
-                for (int c = 0; c < 256; ++c) {
-                    colours.sample[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(15 - (c & 0x0F));
-                }
-            } else {
-                mono([](int c) { return c == 0; });
-            }
-            break;
-        case PRINTER_PCX:
-            palette(0x0F);
-            for (std::size_t i = 0; i < 16; ++i) {
-                colours.rgb[i] = VGA_PALETTE[i];
-            }
-            break;
-        default:
-            // The LaserJet, the DeskJet and the Epsons: colour 0 is paper, any other ink.
-            mono([](int c) { return c == 0; });
-            break;
-    }
-    return colours;
-}
-
-// ---------------------------------------------------------------------------
 // The sheet
 
 // The page as the printer lays it on the paper, one sample per pixel.
@@ -261,7 +142,7 @@ struct Sheet {
     std::vector<std::uint8_t> samples;
 };
 
-Sheet sheetOf(const CapturedPage& page, const Colours& colours)
+Sheet sheetOf(const CapturedPage& page, const PrintedColours& colours)
 {
     const bool landscape = page.printer != PRINTER_PCX && graph_mode::isLandscape(page.modeCode);
     Sheet sheet;
@@ -319,10 +200,10 @@ std::string hexPalette(const std::array<std::uint32_t, 16>& rgb)
     return text + ">";
 }
 
-[[nodiscard]] bool writePostScript(const std::string& path, const Sheet& sheet, const Colours& colours,
-                                   Resolution resolution)
+[[nodiscard]] bool writePostScript(const std::string& path, const Sheet& sheet, const PrintedColours& colours,
+                                   PrintResolution resolution)
 {
-    const int bitsPerSample = colours.samples == Samples::Mono ? 1 : 4;
+    const int bitsPerSample = colours.samples == InkSamples::Mono ? 1 : 4;
     const std::string w = std::to_string(sheet.widthPx);
     const std::string h = std::to_string(sheet.heightPx);
     const std::string widthPt = points(sheet.widthPx, resolution.xDpi);
@@ -341,12 +222,12 @@ std::string hexPalette(const std::array<std::uint32_t, 16>& rgb)
     text += "%%Page: 1 1\n";
     text += "<< /PageSize [" + widthPt + ' ' + heightPt + "] >> setpagedevice\n";
     text += widthPt + ' ' + heightPt + " scale\n";
-    if (colours.samples == Samples::Palette) {
+    if (colours.samples == InkSamples::Palette) {
         text += "[/Indexed /DeviceRGB 15 " + hexPalette(colours.rgb) + "] setcolorspace\n";
     } else {
         text += "/DeviceGray setcolorspace\n";
     }
-    const std::string decode = colours.samples == Samples::Palette ? "[0 15]" : "[0 1]";
+    const std::string decode = colours.samples == InkSamples::Palette ? "[0 15]" : "[0 1]";
     text += "<< /ImageType 1 /Width " + w + " /Height " + h + " /BitsPerComponent " + std::to_string(bitsPerSample) +
             " /Decode " + decode + " /ImageMatrix [" + w + " 0 0 -" + h + " 0 " + h +
             "] /DataSource currentfile >> image\n";
@@ -362,9 +243,9 @@ std::string hexPalette(const std::array<std::uint32_t, 16>& rgb)
 }
 
 // PGM for the 1-bit and grey pages, PPM for the colour ones; 8 bits a sample.
-[[nodiscard]] bool writePnm(const std::string& path, const Sheet& sheet, const Colours& colours)
+[[nodiscard]] bool writePnm(const std::string& path, const Sheet& sheet, const PrintedColours& colours)
 {
-    const bool colour = colours.samples == Samples::Palette;
+    const bool colour = colours.samples == InkSamples::Palette;
     std::vector<std::uint8_t> data;
     data.reserve(sheet.samples.size() * (colour ? 3 : 1));
     for (const std::uint8_t sample : sheet.samples) {
@@ -374,7 +255,7 @@ std::string hexPalette(const std::array<std::uint32_t, 16>& rgb)
             data.push_back(static_cast<std::uint8_t>(rgb >> 8));
             data.push_back(static_cast<std::uint8_t>(rgb));
         } else {
-            data.push_back(static_cast<std::uint8_t>(colours.samples == Samples::Mono ? sample * 255 : sample * 17));
+            data.push_back(static_cast<std::uint8_t>(colours.samples == InkSamples::Mono ? sample * 255 : sample * 17));
         }
     }
     const std::string header = std::string(colour ? "P6\n" : "P5\n") + std::to_string(sheet.widthPx) + ' ' +
@@ -439,8 +320,8 @@ int main(int argc, char** argv)
     }
 
     const int mode = graph_mode::modeIndex(captured.modeCode);
-    const Resolution resolution = resolutionOf(captured.printer, mode);
-    const Colours colours = coloursOf(captured.printer, mode);
+    const PrintResolution resolution = PrintedResolution(captured.printer, mode);
+    const PrintedColours colours = PrintedColoursOf(captured.printer, mode);
     const Sheet sheet = sheetOf(captured, colours);
     if (!writePostScript(postScriptPath, sheet, colours, resolution)) {
         std::fprintf(stderr, "page_raster: cannot write %s\n", postScriptPath.c_str());

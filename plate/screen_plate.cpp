@@ -53,13 +53,19 @@ void DrawPlate(const char* state, const char* license, const char* year, const c
     DrawPlateTexts(index, license, year, month);
 }
 
+PlateArea ScreenPlateArea()
+{
+    return {0, screenMaxY - 340, screenMaxX, screenMaxY - 38};
+}
+
 void DrawPlateBase(int plateColor)
 {
     const int x = screenMaxX;
     const int y = screenMaxY;
 
+    const PlateArea area = ScreenPlateArea();
     setfillstyle(SOLID_FILL, BLUE);
-    bar(0, y - 340, x, y - 38);
+    bar(area.left, area.top, area.right, area.bottom);
 
     BevelFrame edge;
     edge.Init(15, y - 305, x - 30, 230, 0);

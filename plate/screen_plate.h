@@ -19,6 +19,16 @@ enum class FrameBand : std::int16_t {
     Bottom = 2,
 };
 
+// The band of the screen a plate is painted over, edges included: the whole
+// width, from screenMaxY - 340 to screenMaxY - 38, cleared to blue first.
+struct PlateArea {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+[[nodiscard]] PlateArea ScreenPlateArea();
+
 // Looks state up in the state table. A non-empty state that matches no row
 // shows the invalid-state window (which waits for a key) and draws nothing,
 // leaving printerConfig.stateIndex alone. Otherwise sets stateIndex to the row

@@ -139,6 +139,40 @@ bool DriverTakes(int printer, int code)
     return driver && driver->open(code, format) >= 0;
 }
 
+// KeepPlatePage's page, and the factory of the real driver it stands in
+// for; set only while it runs.
+struct PageKeeping {
+    PrinterDriverFactory realFactory = nullptr;
+    KeptPage* page = nullptr;
+};
+PageKeeping keeping;
+
+// Opens the page as the real driver does; keeps the finished raster.
+class KeepingDriver final : public PrinterDriver {
+public:
+    KeepingDriver() : real_(keeping.realFactory()) {}
+
+    int open(int modeCode, PageFormat& format) override { return real_->open(modeCode, format); }
+
+    ports::PageResult printPage(const PageRaster& raster) override
+    {
+        KeptPage& page = *keeping.page;
+        page.widthPx = raster.widthPx;
+        page.heightPx = raster.heightPx;
+        page.pixels.assign(raster.pixels, raster.pixels + static_cast<std::size_t>(raster.widthPx) *
+                                                              static_cast<std::size_t>(raster.heightPx));
+        return {ports::PageOutcome::Printed, ports::SinkError::None, "the kept page"};
+    }
+
+private:
+    std::unique_ptr<PrinterDriver> real_;
+};
+
+std::unique_ptr<PrinterDriver> makeKeepingDriver()
+{
+    return std::make_unique<KeepingDriver>();
+}
+
 }  // namespace
 
 int GraphModeCode(int printer, int mode, bool landscape, int port)
@@ -202,6 +236,24 @@ PageReport PrintPlatePage(const PrintTarget& target, const char* state, const ch
     }
     closegraph();
     return {driver, lastPageResult()};
+}
+
+KeptPage KeepPlatePage(const PrintTarget& target, const char* state, const char* license, const char* year,
+                       const char* month, const char* topFrame, const char* bottomFrame)
+{
+    const char* name = DRIVER_NAMES[static_cast<std::size_t>(target.printer)];
+    KeptPage page;
+    keeping = {printerDriverFactory(name), &page};
+    if (keeping.realFactory == nullptr) {
+        keeping = {};
+        page.driverStatus = grFileNotFound;
+        return page;
+    }
+    addPrinterDriver(name, &makeKeepingDriver);
+    page.driverStatus = PrintPlatePage(target, state, license, year, month, topFrame, bottomFrame).driverStatus;
+    addPrinterDriver(name, keeping.realFactory);
+    keeping = {};
+    return page;
 }
 
 bool RunPrintJob(const char* state, const char* license, const char* year, const char* month, const char* topFrame,

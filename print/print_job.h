@@ -3,7 +3,9 @@
 // screen for the printer's page for one page and comes back to the screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ports/ports.h"
 
@@ -58,6 +60,22 @@ struct PageReport {
 [[nodiscard]] PageReport PrintPlatePage(const PrintTarget& target, const char* state, const char* license,
                                         const char* year, const char* month, const char* topFrame,
                                         const char* bottomFrame);
+
+// A finished page kept instead of printed: the raster the driver would have
+// been handed, one colour number a pixel, rows top to bottom.
+struct KeptPage {
+    int driverStatus = 0;  // as in PageReport; the raster is empty unless it is grOk
+    int widthPx = 0;
+    int heightPx = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// PrintPlatePage, but the target's driver only opens the page (its size and
+// colours as ever) and the finished raster is kept instead of being encoded:
+// nothing goes to a port, no picture is written. One page at a time.
+[[nodiscard]] KeptPage KeepPlatePage(const PrintTarget& target, const char* state, const char* license,
+                                     const char* year, const char* month, const char* topFrame,
+                                     const char* bottomFrame);
 
 // Why a page was not printed, in a word or two, as the printing window says
 // it: "Disk Full", "Cannot Write LPT1.PRN", "Print Command Failed", "Printer

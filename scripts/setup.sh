@@ -19,7 +19,7 @@ PACKAGES=(
     # photographed
     xvfb xauth xdotool imagemagick
     # independent readers of the printer output in the tests
-    ghostscript python3-pil netpbm
+    ghostscript python3-pil netpbm poppler-utils
 )
 
 missing=()

@@ -1,22 +1,29 @@
 #include "shell/command_line.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
+#include "plate/screen_plate.h"
 #include "plate/state_table.h"
 #include "platform/base/codepage437.h"
+#include "platform/base/replacement_file.h"
+#include "platform/base/video.h"
 #include "platform/host/scripted_host.h"
 #include "platform/pc/pc.h"
 #include "platform/ports/ports.h"
 #include "pressroom/press_choices.h"
 #include "pressroom/press_labels.h"
 #include "print/print_job.h"
+#include "print/printed_look.h"
 #include "print/printer_exchange.h"
 #include "settings/printer_config.h"
+#include "shell/export_module.h"
 #include "shell/main_screen.h"
 
 #ifndef TAGSMITH_VERSION
@@ -33,7 +40,7 @@ constexpr const char* USAGE =
     "       tagsmith print [--state XX] [--licence TEXT] [--year TEXT] [--month TEXT]\n"
     "                      [--top TEXT] [--bottom TEXT]\n"
     "                      [--printer lj2|dj500|dj500c|pj|ps|ep9|ep24|pcx] [--mode N]\n"
-    "                      [--portrait|--landscape] [-o FILE|-]\n"
+    "                      [--portrait|--landscape] [--format png|pdf] [-o FILE|-]\n"
     "       tagsmith print --list\n"
     "\n"
     "The window reads and writes its files (printer.cfg, ports.cfg, myfile.pcx, the\n"
@@ -46,6 +53,10 @@ constexpr const char* USAGE =
     "--mode N is the mode's place in the printer's list, from 0 (see --list).\n"
     "Without -o the data goes where PRINT sends it: the chosen port (ports.cfg),\n"
     "or myfile.pcx for pcx. -o - writes to standard output.\n"
+    "--format png makes the plate as the main screen shows it, as a PNG picture\n"
+    "(myfile.png without -o; it takes no printer, mode or orientation). --format pdf\n"
+    "makes the printer's page as it would print, at the printer's resolution and\n"
+    "orientation, as a one-page PDF (myfile.pdf without -o).\n"
     "\n"
     "Exit status: 0 printed, 1 the page was not printed, 2 bad arguments.\n";
 
@@ -140,6 +151,7 @@ Command parsePrint(std::span<const std::string_view> arguments)
     PrintRequest& request = command.print;
     bool list = false;
     bool printChoiceGiven = false;
+    bool printerChoiceGiven = false;  // a choice a PNG of the screen's plate has no use for
     std::optional<int> mode;
     std::string_view typedState;  // for the message: the field holds code page 437
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -151,6 +163,7 @@ Command parsePrint(std::span<const std::string_view> arguments)
         if (option == "--portrait" || option == "--landscape") {
             request.landscape = option == "--landscape";
             printChoiceGiven = true;
+            printerChoiceGiven = true;
             continue;
         }
         const TextOption* text = nullptr;
@@ -159,7 +172,8 @@ Command parsePrint(std::span<const std::string_view> arguments)
                 text = &candidate;
             }
         }
-        const bool takesValue = text != nullptr || option == "--printer" || option == "--mode" || option == "-o";
+        const bool takesValue = text != nullptr || option == "--printer" || option == "--mode" ||
+                                option == "--format" || option == "-o";
         if (!takesValue) {
             return refuse("unknown option \"" + std::string(option) + "\" for print (see tagsmith --help)");
         }
@@ -190,7 +204,14 @@ Command parsePrint(std::span<const std::string_view> arguments)
                               "\" (lj2, dj500, dj500c, pj, ps, ep9, ep24 or pcx)");
             }
             request.printer = printer;
+            printerChoiceGiven = true;
+        } else if (option == "--format") {
+            if (value != "png" && value != "pdf") {
+                return refuse("unknown format \"" + std::string(value) + "\" (png or pdf)");
+            }
+            request.format = value == "png" ? PrintFormat::Png : PrintFormat::Pdf;
         } else if (option == "--mode") {
+            printerChoiceGiven = true;
             mode = wholeNumber(value);
             if (!mode) {
                 return refuse("mode \"" + std::string(value) + "\" is not a number (see tagsmith print --list)");
@@ -208,6 +229,9 @@ Command parsePrint(std::span<const std::string_view> arguments)
         }
         command.kind = CommandKind::List;
         return command;
+    }
+    if (request.format == PrintFormat::Png && printerChoiceGiven) {
+        return refuse("--format png is the screen's plate: it takes no --printer, --mode or orientation");
     }
     if (mode && request.printer && !modeOffered(*request.printer, *mode)) {
         return refuse(modeRefusal(*request.printer, *mode));
@@ -271,7 +295,109 @@ void listPrinters(std::FILE* out)
     }
 }
 
-int print(const PrintRequest& request, std::FILE* err)
+// The picture's bytes where -o says (or the default name in the current
+// directory): standard output as they come, a device or FIFO in place, an
+// ordinary file whole or not at all. Answers 0, or the errno of the failure.
+int writePicture(const std::vector<std::uint8_t>& bytes, const std::string& output, std::FILE* out)
+{
+    if (output == "-") {
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+        return written ? 0 : (errno != 0 ? errno : EIO);
+    }
+    struct stat status {};
+    if (::stat(output.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        std::FILE* file = std::fopen(output.c_str(), "wb");
+        if (file == nullptr) {
+            return errno;
+        }
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const int closed = std::fclose(file);
+        return written && closed == 0 ? 0 : (errno != 0 ? errno : EIO);
+    }
+    ReplacementFile file(output);
+    if (file.write(bytes.data(), bytes.size()) && file.commit()) {
+        return 0;
+    }
+    return file.error() != 0 ? file.error() : EIO;
+}
+
+// The colour numbers of the plate's band of the screen, cut from a
+// 640 x 480 picture.
+std::vector<std::uint8_t> plateBand(const KeptPage& page)
+{
+    const PlateArea area = ScreenPlateArea();
+    const auto width = static_cast<std::size_t>(page.widthPx);
+    std::vector<std::uint8_t> band;
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const auto row = page.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width);
+        band.insert(band.end(), row + area.left, row + area.right + 1);
+    }
+    return band;
+}
+
+// print --format: the plate as a PNG of the screen's plate, or the
+// printer's page as a PDF, made from the very raster the driver would be
+// handed.
+int makePicture(const PrintRequest& request, int printer, int mode, std::FILE* out, std::FILE* err)
+{
+    const bool png = request.format == PrintFormat::Png;
+    const std::string output = request.output.value_or(png ? "myfile.png" : "myfile.pdf");
+    const std::string destination = output == "-" ? std::string("standard output") : output;
+    const auto fail = [&](const std::string& reason) {
+        std::fprintf(err, "tagsmith: the %s was not made: %s\n", png ? "picture" : "page", reason.c_str());
+        return EXIT_PRINT_FAILED;
+    };
+    PrintTarget target;
+    if (png) {
+        // The screen's plate: the picture target draws it as the main screen does.
+        InstallPrinterDriver(PRINTER_PCX);
+        target = {PRINTER_PCX, 0, GraphModeCode(PRINTER_PCX, 0, false, -1)};
+    } else {
+        target = ChoosePrintTarget();
+    }
+    const auto text = [&](PlateText which) { return request.text(which).c_str(); };
+    const KeptPage page =
+        KeepPlatePage(target, text(PlateText::State), text(PlateText::Licence), text(PlateText::Year),
+                      text(PlateText::Month), text(PlateText::TopFrame), text(PlateText::BottomFrame));
+    // The picture's settings file has been read; a script's folder is not
+    // left holding it.
+    ClearSettings();
+    if (page.driverStatus < 0 || page.pixels.empty()) {
+        return fail("the printer driver would not open (graphics error " + std::to_string(page.driverStatus) + ")");
+    }
+
+    std::array<std::uint32_t, 256> rgb{};
+    std::vector<std::uint8_t> band;
+    IndexedPicture picture{page.pixels.data(), page.widthPx, page.heightPx, rgb};
+    PrintResolution resolution;
+    if (png) {
+        for (std::size_t c = 0; c < rgb.size(); ++c) {
+            rgb[c] = VGA_PALETTE[c & 0x0F];
+        }
+        band = plateBand(page);
+        const PlateArea area = ScreenPlateArea();
+        picture = {band.data(), area.right - area.left + 1, area.bottom - area.top + 1, rgb};
+    } else {
+        rgb = PrintedRgb(PrintedColoursOf(printer, mode));
+        resolution = PrintedResolution(printer, mode);
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!EncodePicture(picture, png ? PictureFormat::Png : PictureFormat::Pdf, resolution.xDpi, resolution.yDpi,
+                       bytes, &error)) {
+        return fail(error);
+    }
+    const int written = writePicture(bytes, output, out);
+    if (written == ENOSPC) {
+        return fail("no room left on the disk for " + destination);
+    }
+    if (written != 0) {
+        return fail("cannot write " + destination + " (" + std::strerror(written) + ")");
+    }
+    return EXIT_PRINTED;
+}
+
+int print(const PrintRequest& request, std::FILE* out, std::FILE* err)
 {
     const auto fail = [&](int status, const std::string& message) {
         std::fprintf(err, "tagsmith: %s\n", message.c_str());
@@ -308,6 +434,10 @@ int print(const PrintRequest& request, std::FILE* err)
     headless.setHasPointer(false);
     pc::Machine machine(headless);
     pc::ScopedMachine useMachine(machine);
+
+    if (request.format != PrintFormat::Printer) {
+        return makePicture(request, printer, mode, out, err);
+    }
 
     std::optional<ports::ScopedDestination> destination;
     std::string destinationName;
@@ -381,7 +511,7 @@ int RunCommand(const Command& command, std::FILE* out, std::FILE* err)
         listPrinters(out);
         return std::fflush(out) == 0 ? EXIT_PRINTED : EXIT_PRINT_FAILED;
     case CommandKind::Print:
-        return print(command.print, err);
+        return print(command.print, out, err);
     case CommandKind::Refused:
         std::fprintf(err, "tagsmith: %s\n", command.error.c_str());
         return EXIT_BAD_ARGUMENTS;

@@ -5,12 +5,14 @@
 //   tagsmith print [--state XX] [--licence TEXT] [--year TEXT] [--month TEXT]
 //                  [--top TEXT] [--bottom TEXT]
 //                  [--printer lj2|dj500|dj500c|pj|ps|ep9|ep24|pcx] [--mode N]
-//                  [--portrait|--landscape] [-o FILE|-]
+//                  [--portrait|--landscape] [--format png|pdf] [-o FILE|-]
 //   tagsmith print --list
 //
 // print makes the same page as the PRINT button, through the same print job,
-// page renderer and driver, with no window, no sound and no pointer. Parsing
-// is kept apart from running so that it can be tested without a process.
+// page renderer and driver, with no window, no sound and no pointer; with
+// --format it makes a picture instead: the screen's plate as a PNG, or the
+// printer's page as a PDF. Parsing is kept apart from running so that it can
+// be tested without a process.
 #pragma once
 
 #include <array>
@@ -34,6 +36,13 @@ enum class CommandKind {
     Refused,  // bad arguments; error says why
 };
 
+// What print makes: the printer's data, or a picture of the plate.
+enum class PrintFormat {
+    Printer,  // the chosen printer's data, as PRINT sends it
+    Png,      // the plate as the main screen shows it, 16 colours
+    Pdf,      // the printer's page as it prints, one page at its size
+};
+
 // The plate's six texts in the main screen's focus order.
 enum class PlateText { State, Licence, Year, Month, TopFrame, BottomFrame };
 inline constexpr int PLATE_TEXT_COUNT = 6;
@@ -48,6 +57,7 @@ struct PrintRequest {
     std::optional<int> mode;       // a place in the printer's mode list
     std::optional<bool> landscape;
     std::optional<std::string> output;  // "-" for standard output
+    PrintFormat format = PrintFormat::Printer;
 
     const std::string& text(PlateText which) const { return texts[static_cast<std::size_t>(which)]; }
 };

@@ -61,10 +61,16 @@ void removePrinterDriver(std::string_view name)
 
 std::unique_ptr<PrinterDriver> makePrinterDriver(std::string_view name)
 {
+    const PrinterDriverFactory factory = printerDriverFactory(name);
+    return factory != nullptr ? factory() : nullptr;
+}
+
+PrinterDriverFactory printerDriverFactory(std::string_view name)
+{
     const std::string key = upperName(name);
     for (const auto& [entryName, factory] : catalogue()) {
         if (entryName == key) {
-            return factory();
+            return factory;
         }
     }
     return nullptr;

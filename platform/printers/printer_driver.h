@@ -62,6 +62,8 @@ using PrinterDriverFactory = std::unique_ptr<PrinterDriver> (*)();
 void addPrinterDriver(std::string_view name, PrinterDriverFactory factory);
 void removePrinterDriver(std::string_view name);
 std::unique_ptr<PrinterDriver> makePrinterDriver(std::string_view name);
+// The factory the catalogue holds under name, null when it has none.
+[[nodiscard]] PrinterDriverFactory printerDriverFactory(std::string_view name);
 
 // Puts the built-in drivers (platform/printer_drivers.h) into the catalogue,
 // replacing entries of the same names. Done by itself on the catalogue's first

@@ -32,6 +32,15 @@ err=$("$program" print --printer laser 2>&1 >/dev/null); status=$?
 "$program" print --printer ep9 --mode 0 > stdout.txt; status=$?
 [ "$status" -eq 0 ] && [ -s LPT1.PRN ] && [ ! -s stdout.txt ] || fail "print to the port: status $status"
 
+# PNG and PDF pictures come from a module of their own: the program starts
+# without cairo, and loads the module only for such a picture.
+ldd "$program" | grep -q cairo && fail "the program itself loads cairo"
+[ -f "$(dirname "$program")/tagsmith-export.so" ] || fail "no export module beside the program"
+"$program" print --state KS --format png -o - > plate.png; status=$?
+[ "$status" -eq 0 ] && [ "$(head -c 4 plate.png | tail -c 3)" = "PNG" ] || fail "png to standard output: status $status"
+"$program" print --printer ps --format pdf; status=$?
+[ "$status" -eq 0 ] && [ "$(head -c 5 myfile.pdf)" = "%PDF-" ] || fail "pdf to myfile.pdf: status $status"
+
 # The window is a module of its own: the program starts without SDL, and
 # without a display says so in one line once the module has been loaded.
 ldd "$program" | grep -q SDL && fail "the program itself loads SDL"
@@ -50,7 +59,7 @@ err=$(env -u HOME -u XDG_DATA_HOME "$program" --desktop 2>&1); status=$?
     fail "--desktop without a home: status $status, \"$err\""
 
 leftover=$(ls | sort | tr '\n' ' ')
-[ "$leftover" = "LPT1.PRN err.txt home plate.pcx stdout.txt " ] || fail "files left: $leftover"
+[ "$leftover" = "LPT1.PRN err.txt home myfile.pdf plate.pcx plate.png stdout.txt " ] || fail "files left: $leftover"
 
 # A damaged font in the current directory is named once, and the plate is
 # printed in the 8 x 8 font all the same.

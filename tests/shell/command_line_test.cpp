@@ -1,11 +1,14 @@
 // The command line: what it accepts and refuses, and print's pages, every
 // printer, mode and orientation, read back from the printer data by the
-// tests' own readers and compared with the page raster the renderer drew.
+// tests' own readers and compared with the page raster the renderer drew;
+// the PNG and PDF pictures, read back by cairo and Poppler.
 #include "shell/command_line.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/video.h"
 #include "platform/graphics/graphics.h"
 #include "platform/printers/printer_driver.h"
 #include "platform/printers/printer_drivers.h"
@@ -29,6 +33,7 @@
 #include "tests/support/pcl_reader.h"
 #include "tests/support/readers.h"
 #include "tests/support/scoped_print_palette.h"
+#include "tests/support/scoped_file_size_limit.h"
 #include "tests/support/scoped_printer_config.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_pc.h"
@@ -56,6 +61,16 @@ TEST(CommandLineTest, NoArgumentsOpenTheWindowAndHelpAndVersionStandAlone)
     EXPECT_TRUE(desktop.desktop);
     EXPECT_EQ(parse({"print", "--list"}).kind, CommandKind::List);
     EXPECT_EQ(parse({"print"}).kind, CommandKind::Print);
+}
+
+TEST(CommandLineTest, FormatChoosesAPictureAndPngTakesNoPrinterChoice)
+{
+    EXPECT_EQ(parse({"print"}).print.format, PrintFormat::Printer);
+    EXPECT_EQ(parse({"print", "--format", "png"}).print.format, PrintFormat::Png);
+    const Command pdf = parse({"print", "--format", "pdf", "--printer", "ep9", "--mode", "1", "--landscape"});
+    ASSERT_EQ(pdf.kind, CommandKind::Print) << pdf.error;
+    EXPECT_EQ(pdf.print.format, PrintFormat::Pdf);
+    EXPECT_EQ(pdf.print.printer, PRINTER_EPSON_9_PIN);
 }
 
 TEST(CommandLineTest, TextsAreHeldAsTheMainScreensFieldsHoldThem)
@@ -121,6 +136,13 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithOneLineNamingTheProblem)
         {{"print", "--top", "note \xE2\x99\xAA"}, "Top Frame \"note \xE2\x99\xAA\" holds a character that cannot be typed on the plate"},
         {{"print", "--top", "bad \xC3"}, "Top Frame \"bad \xC3\" holds a character that cannot be typed on the plate"},
         {{"print", "--list", "--printer", "ps"}, "--list takes no other option"},
+        {{"print", "--format", "gif"}, "unknown format \"gif\" (png or pdf)"},
+        {{"print", "--format", "PNG"}, "unknown format \"PNG\" (png or pdf)"},
+        {{"print", "--list", "--format", "pdf"}, "--list takes no other option"},
+        {{"print", "--format", "png", "--printer", "ps"},
+         "--format png is the screen's plate: it takes no --printer, --mode or orientation"},
+        {{"print", "--landscape", "--format", "png"},
+         "--format png is the screen's plate: it takes no --printer, --mode or orientation"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -565,6 +587,235 @@ TEST_F(CommandRunTest, EveryPrinterModeAndOrientationPrintsThePlatePageExactly)
     }
     // The PostScript pages were printed but, without Ghostscript, not read back.
     SKIP_OR_FAIL_WITHOUT(IndependentReader::Ghostscript);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures: the screen's plate as a PNG, the printer's page as a PDF
+
+const std::vector<std::string_view> PLATE_TEXTS = {"--state", "ks", "--licence", "abc 123", "--year", "1993",
+                                                   "--month", "sep", "--top", "Home on the Range", "--bottom",
+                                                   "Tagsmith"};
+
+std::vector<std::string_view> printWith(std::vector<std::string_view> options)
+{
+    std::vector<std::string_view> arguments = {"print"};
+    arguments.insert(arguments.end(), PLATE_TEXTS.begin(), PLATE_TEXTS.end());
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
+}
+
+// A PNG decoded by cairo into 0xRRGGBB pixels; empty when it cannot be read.
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+};
+
+cairo_status_t readFromString(void* closure, unsigned char* data, unsigned int length)
+{
+    auto& rest = *static_cast<std::string_view*>(closure);
+    if (rest.size() < length) {
+        return CAIRO_STATUS_READ_ERROR;
+    }
+    std::copy_n(rest.begin(), length, data);
+    rest.remove_prefix(length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+DecodedPng decodePng(const std::string& bytes)
+{
+    std::string_view rest(bytes);
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&readFromString, &rest);
+    DecodedPng png;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        png.width = cairo_image_surface_get_width(surface);
+        png.height = cairo_image_surface_get_height(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < png.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < png.width; ++x) {
+                png.rgb.push_back(row[x] & 0xFFFFFFu);
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+// The plate as the main screen shows it: the screen renderer on a fresh
+// screen, rows 139 to 441 of 640 x 480, in the VGA colours.
+std::vector<std::uint32_t> screenPlateBand()
+{
+    const ScopedPrinterConfig settings;
+    ScriptedPc pc;
+    EXPECT_GE(registerbgifont(&triplex_font), 0);
+    EXPECT_GE(registerbgifont(&small_font), 0);
+    EXPECT_GE(registerbgidriver(&EGAVGA_driver), 0);
+    int driver = VGA;
+    int mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    DrawPlate("KS", "ABC 123", "1993", "SEP", "Home on the Range", "Tagsmith");
+    std::vector<std::uint32_t> band;
+    for (int y = 139; y <= 441; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            band.push_back(VGA_PALETTE[pc.machine.video().frame()[y * 640 + x] & 0x0F]);
+        }
+    }
+    closegraph();
+    return band;
+}
+
+TEST_F(CommandRunTest, PngIsThePlateAsTheMainScreenShowsIt)
+{
+    const std::vector<std::uint32_t> expected = screenPlateBand();
+    ASSERT_GT(std::count(expected.begin(), expected.end(), VGA_PALETTE[BLUE]), 1000) << "the reference holds a plate";
+
+    const CommandRun toFile = run(printWith({"--format", "png", "-o", "plate.png"}));
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.err, "");
+    const DecodedPng png = decodePng(readText("plate.png"));
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, 303);
+    const auto differ = std::mismatch(png.rgb.begin(), png.rgb.end(), expected.begin());
+    EXPECT_TRUE(differ.first == png.rgb.end())
+        << "first difference at pixel " << (differ.first - png.rgb.begin()) << ": " << std::hex << *differ.first
+        << " instead of " << *differ.second;
+    EXPECT_LT(readBytes("plate.png").size(), 640u * 303 / 4) << "compressed";
+
+    // Without -o the picture is myfile.png; -o - writes it to standard output.
+    // Neither leaves the port's file, the PCX picture or its settings file.
+    ASSERT_EQ(run(printWith({"--format", "png"})).status, 0);
+    EXPECT_EQ(readText("myfile.png"), readText("plate.png"));
+    const CommandRun toOutput = run(printWith({"--format", "png", "-o", "-"}));
+    ASSERT_EQ(toOutput.status, 0) << toOutput.err;
+    EXPECT_EQ(toOutput.out, readText("plate.png"));
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"myfile.png", "plate.png"}));
+}
+
+// What pdfinfo says a PDF's page measures, in points; nothing when it
+// cannot read it.
+std::optional<std::pair<double, double>> pdfPageSize(const std::string& file)
+{
+    if (std::system(("pdfinfo " + file + " > pdfinfo.out 2>&1").c_str()) != 0) {
+        return std::nullopt;
+    }
+    const std::string info = readText("pdfinfo.out");
+    const std::size_t at = info.find("Page size:");
+    double width = 0;
+    double height = 0;
+    if (at == std::string::npos || std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height) != 2) {
+        return std::nullopt;
+    }
+    fs::remove("pdfinfo.out");
+    return std::make_pair(width, height);
+}
+
+TEST_F(CommandRunTest, PdfIsThePrintersPageAtItsResolutionAndSize)
+{
+    SKIP_OR_FAIL_WITHOUT(IndependentReader::Poppler);
+    // The colour each page pixel prints as, by an independent rule per kind
+    // of printer.
+    const auto ink = [](int c) { return c == 0 ? 0xFFFFFFu : 0u; };
+    const auto cmy = [](int c) {
+        return ((c & 1) != 0 ? 0u : 0xFF0000u) | ((c & 2) != 0 ? 0u : 0x00FF00u) | ((c & 4) != 0 ? 0u : 0x0000FFu);
+    };
+    const auto vga = [](int c) { return VGA_PALETTE[c & 0x0F]; };
+    struct Case {
+        const char* printer;
+        int printerIndex;
+        int mode;
+        bool landscape;
+        int xDpi;
+        int yDpi;
+        std::uint32_t (*colour)(int);
+    };
+    const Case cases[] = {
+        {"lj2", PRINTER_HP_LJ2, 0, false, 75, 75, +ink},
+        {"dj500c", PRINTER_HP_DJ500C, 0, true, 75, 75, +cmy},
+        {"ep9", PRINTER_EPSON_9_PIN, 0, true, 60, 72, +ink},
+        {"pcx", PRINTER_PCX, 0, false, 96, 96, +vga},
+    };
+    const ScopedKeepingDrivers keeping;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.printer << " mode " << c.mode << (c.landscape ? " landscape" : ""));
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> page = referencePage(c.printerIndex, c.mode, c.landscape, width, height);
+        ASSERT_FALSE(page.empty());
+
+        std::vector<std::string_view> options = {"--printer", c.printer, c.landscape ? "--landscape" : "--portrait",
+                                                 "--format", "pdf", "-o", "page.pdf"};
+        const std::string modeText = std::to_string(c.mode);
+        if (c.printerIndex != PRINTER_PCX) {
+            options.insert(options.end(), {"--mode", modeText});
+        }
+        const CommandRun printed = run(printWith(options));
+        ASSERT_EQ(printed.status, 0) << printed.err;
+        EXPECT_FALSE(fs::exists("LPT1.PRN")) << "a PDF is made, nothing printed";
+
+        const auto size = pdfPageSize("page.pdf");
+        ASSERT_TRUE(size.has_value()) << readText("pdfinfo.out");
+        EXPECT_NEAR(size->first, width * 72.0 / c.xDpi, 0.01);
+        EXPECT_NEAR(size->second, height * 72.0 / c.yDpi, 0.01);
+
+        // Rendered back at four times the printer's resolution (below that
+        // Poppler smooths every image), the middle of each 4 x 4 block is the
+        // page's pixel, in the colour it prints.
+        constexpr int SCALE = 4;
+        const std::string render = "pdftoppm -rx " + std::to_string(SCALE * c.xDpi) + " -ry " +
+                                   std::to_string(SCALE * c.yDpi) + " -singlefile page.pdf rendered > pdftoppm.out 2>&1";
+        ASSERT_EQ(std::system(render.c_str()), 0) << readText("pdftoppm.out");
+        const std::optional<NetpbmImage> image = readNetpbm("rendered.ppm", "P6");
+        ASSERT_TRUE(image.has_value());
+        ASSERT_EQ(image->width, SCALE * width);
+        ASSERT_EQ(image->height, SCALE * height);
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(SCALE * y + SCALE / 2) * image->width +
+                                        static_cast<std::size_t>(SCALE * x + SCALE / 2)) * 3;
+                const std::uint32_t got = static_cast<std::uint32_t>(image->bytes[at]) << 16 |
+                                          static_cast<std::uint32_t>(image->bytes[at + 1]) << 8 | image->bytes[at + 2];
+                const std::uint32_t want = c.colour(page[static_cast<std::size_t>(y) * width + x]);
+                if (got != want && differing++ == 0) {
+                    ADD_FAILURE() << "first difference at (" << x << ", " << y << "): " << std::hex << got
+                                  << " instead of " << want;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        fs::remove("page.pdf");
+    }
+}
+
+TEST_F(CommandRunTest, APictureThatCannotBeWrittenSaysSoAndLeavesNoFile)
+{
+    const CommandRun unwritable = run(printWith({"--format", "pdf", "-o", "no/such/folder/page.pdf"}));
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err, "tagsmith: the page was not made: cannot write no/such/folder/page.pdf "
+                              "(No such file or directory)\n");
+
+    // A write that fails as on a full disk leaves the old picture as it was.
+    writeText("plate.png", "an old picture");
+    CommandRun tooLarge;
+    {
+        const ScopedFileSizeLimit limit(100);
+        tooLarge = run(printWith({"--format", "png", "-o", "plate.png"}));
+    }
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_EQ(tooLarge.err, "tagsmith: the picture was not made: cannot write plate.png (File too large)\n");
+    EXPECT_EQ(readText("plate.png"), "an old picture");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"plate.png"});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ enum class IndependentReader {
     PythonImaging,  // Python's PIL, run as /usr/bin/python3
     ImageMagick,    // convert
     Netpbm,         // pcxtoppm
+    Poppler,        // pdfinfo and pdftoppm read PDF
 };
 
 inline const char* readerName(IndependentReader reader)
@@ -28,6 +29,8 @@ inline const char* readerName(IndependentReader reader)
             return "ImageMagick (convert, package imagemagick)";
         case IndependentReader::Netpbm:
             return "netpbm (pcxtoppm, package netpbm)";
+        case IndependentReader::Poppler:
+            return "Poppler (pdfinfo and pdftoppm, package poppler-utils)";
     }
     return "an unknown reader";
 }
@@ -47,6 +50,9 @@ inline bool readerInstalled(IndependentReader reader)
             break;
         case IndependentReader::Netpbm:
             check = "command -v pcxtoppm";
+            break;
+        case IndependentReader::Poppler:
+            check = "command -v pdfinfo && command -v pdftoppm";
             break;
     }
     return std::system((std::string(check) + " > /dev/null 2>&1").c_str()) == 0;
