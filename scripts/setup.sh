@@ -17,7 +17,7 @@ PACKAGES=(
     hershey-fonts-data console-setup-linux console-data
     # the end-to-end tests: a real window on a virtual X display, driven and
     # photographed
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool x11-utils openbox imagemagick
     # independent readers of the printer output in the tests
     ghostscript python3-pil netpbm poppler-utils
 )

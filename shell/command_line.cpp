@@ -33,8 +33,8 @@
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: tagsmith                 design and print a plate in the window\n"
-    "       tagsmith --desktop       the same, working in $XDG_DATA_HOME/tagsmith\n"
+    "Usage: tagsmith [--fill]        design and print a plate in the window\n"
+    "       tagsmith --desktop [--fill]  the same, working in $XDG_DATA_HOME/tagsmith\n"
     "                                (~/.local/share/tagsmith), made on first start\n"
     "       tagsmith --help | --version\n"
     "       tagsmith print [--state XX] [--licence TEXT] [--year TEXT] [--month TEXT]\n"
@@ -45,6 +45,9 @@ constexpr const char* USAGE =
     "\n"
     "The window reads and writes its files (printer.cfg, ports.cfg, myfile.pcx, the\n"
     "port files) in the current directory, or with --desktop in the desktop folder.\n"
+    "In the window, F11 or Alt+Enter toggles full screen, and F12 switches between\n"
+    "whole-factor scaling (every pixel the same size) and filling the window\n"
+    "(smoothed to any size); --fill starts with the second.\n"
     "\n"
     "print makes the page the PRINT button makes, without the window. Choices left\n"
     "out come from printer.cfg in the current directory (never written), or the\n"
@@ -240,6 +243,22 @@ Command parsePrint(std::span<const std::string_view> arguments)
     const std::string& state = request.text(PlateText::State);
     if (!state.empty() && FindState(state.c_str()) < 0) {
         return refuse("State \"" + std::string(typedState) + "\" names no state");
+    }
+    return command;
+}
+
+// The window's options, in either order, each at most once.
+Command parseWindow(std::span<const std::string_view> arguments)
+{
+    Command command;
+    for (const std::string_view option : arguments) {
+        if (option == "--desktop" && !command.desktop) {
+            command.desktop = true;
+        } else if (option == "--fill" && command.scaling == host::Scaling::Whole) {
+            command.scaling = host::Scaling::Fill;
+        } else {
+            return refuse(std::string(arguments.front()) + " takes no other argument but --desktop or --fill");
+        }
     }
     return command;
 }
@@ -484,15 +503,13 @@ Command ParseCommandLine(std::span<const std::string_view> arguments)
     if (arguments.size() == 1 && first == "--version") {
         return {CommandKind::Version, {}, {}};
     }
-    if (arguments.size() == 1 && first == "--desktop") {
-        Command command;
-        command.desktop = true;
-        return command;
+    if (first == "--desktop" || first == "--fill") {
+        return parseWindow(arguments);
     }
     if (first == "print") {
         return parsePrint(arguments.subspan(1));
     }
-    if (first == "--help" || first == "-h" || first == "--version" || first == "--desktop") {
+    if (first == "--help" || first == "-h" || first == "--version") {
         return refuse(std::string(first) + " takes no other argument");
     }
     return refuse("unknown command or option \"" + std::string(first) + "\" (see tagsmith --help)");

@@ -1,6 +1,7 @@
-// The program's command line: with no arguments the window opens; besides,
+// The program's command line: with no arguments (or --fill alone) the window
+// opens; besides,
 //
-//   tagsmith --desktop             the window, working in the desktop folder
+//   tagsmith --desktop [--fill]    the window, working in the desktop folder
 //   tagsmith --help | --version
 //   tagsmith print [--state XX] [--licence TEXT] [--year TEXT] [--month TEXT]
 //                  [--top TEXT] [--bottom TEXT]
@@ -21,6 +22,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/host/letterbox.h"
 
 // Exit statuses.
 inline constexpr int EXIT_PRINTED = 0;
@@ -67,6 +70,7 @@ struct Command {
     PrintRequest print;
     std::string error;  // Refused: one line naming the problem, without the program's name
     bool desktop = false;  // Window: work in the desktop folder, not the current one
+    host::Scaling scaling = host::Scaling::Whole;  // Window: how the picture fills it
 };
 
 // Reads the arguments after the program's name. Everything that can be

@@ -12,6 +12,7 @@
 #include "shell/command_line.h"
 #include "shell/desktop_folder.h"
 #include "shell/title_screen.h"
+#include "shell/window_icon.h"
 #include "shell/window_module.h"
 #include "toolkit/mouse.h"
 
@@ -20,6 +21,7 @@ namespace {
 // A save takes milliseconds: a temporary file this old belongs to no run
 // still writing it.
 constexpr int ABANDONED_SAVE_SECONDS = 60;
+constexpr int ICON_SIZE_PX = 64;
 
 }  // namespace
 
@@ -54,8 +56,12 @@ int main(int argc, char** argv)
         RestorePrintPalette();
     }
 
+    host::WindowOptions options;
+    options.iconArgb = PlateIconArgb(ICON_SIZE_PX);
+    options.iconSizePx = ICON_SIZE_PX;
+    options.scaling = command.scaling;
     std::string error;
-    const std::unique_ptr<host::Host> window = OpenWindow(&error);
+    const std::unique_ptr<host::Host> window = OpenWindow(options, &error);
     if (!window) {
         std::fprintf(stderr, "tagsmith: cannot open a window: %s\n", error.c_str());
         return EXIT_FAILURE;

@@ -66,7 +66,7 @@ void* ModuleEntryPoint(const char* moduleName, const char* entryPoint, std::stri
     return nullptr;
 }
 
-std::unique_ptr<host::Host> OpenWindow(std::string* error)
+std::unique_ptr<host::Host> OpenWindow(const host::WindowOptions& options, std::string* error)
 {
     auto* open = reinterpret_cast<decltype(&tagsmith_open_window)>(
         ModuleEntryPoint("tagsmith-window.so", "tagsmith_open_window", error));
@@ -74,7 +74,7 @@ std::unique_ptr<host::Host> OpenWindow(std::string* error)
         return nullptr;
     }
     std::string reason;
-    std::unique_ptr<host::Host> window(open(&reason));
+    std::unique_ptr<host::Host> window(open(&options, &reason));
     if (!window && error != nullptr) {
         *error = reason;
     }

@@ -29,12 +29,24 @@ Viewport fitPicture(int windowWidthPx, int windowHeightPx)
 {
     const int windowWidth = std::max(windowWidthPx, 1);
     const int windowHeight = std::max(windowHeightPx, 1);
-    Viewport viewport;
     const int scale = std::min(windowWidth / WIDTH, windowHeight / HEIGHT);
-    if (scale >= 1) {
-        viewport.widthPx = WIDTH * scale;
-        viewport.heightPx = HEIGHT * scale;
-    } else if (static_cast<long long>(windowWidth) * HEIGHT <= static_cast<long long>(windowHeight) * WIDTH) {
+    if (scale < 1) {
+        return fillPicture(windowWidth, windowHeight);
+    }
+    Viewport viewport;
+    viewport.widthPx = WIDTH * scale;
+    viewport.heightPx = HEIGHT * scale;
+    viewport.x = (windowWidth - viewport.widthPx) / 2;
+    viewport.y = (windowHeight - viewport.heightPx) / 2;
+    return viewport;
+}
+
+Viewport fillPicture(int windowWidthPx, int windowHeightPx)
+{
+    const int windowWidth = std::max(windowWidthPx, 1);
+    const int windowHeight = std::max(windowHeightPx, 1);
+    Viewport viewport;
+    if (static_cast<long long>(windowWidth) * HEIGHT <= static_cast<long long>(windowHeight) * WIDTH) {
         viewport.widthPx = windowWidth;
         viewport.heightPx = std::max(1, windowWidth * HEIGHT / WIDTH);
     } else {
@@ -44,6 +56,19 @@ Viewport fitPicture(int windowWidthPx, int windowHeightPx)
     viewport.x = (windowWidth - viewport.widthPx) / 2;
     viewport.y = (windowHeight - viewport.heightPx) / 2;
     return viewport;
+}
+
+Viewport placePicture(Scaling scaling, int windowWidthPx, int windowHeightPx)
+{
+    return scaling == Scaling::Fill ? fillPicture(windowWidthPx, windowHeightPx)
+                                    : fitPicture(windowWidthPx, windowHeightPx);
+}
+
+int sharpFactor(const Viewport& viewport)
+{
+    const int widthFactor = (viewport.widthPx + WIDTH - 1) / WIDTH;
+    const int heightFactor = (viewport.heightPx + HEIGHT - 1) / HEIGHT;
+    return std::max({1, widthFactor, heightFactor});
 }
 
 ScreenPoint screenFromWindow(const Viewport& viewport, int windowX, int windowY)

@@ -160,6 +160,10 @@ struct SdlHost::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // The filling mode's picture at a whole factor, before it is smoothed to
+    // the window; made when first needed and again when the factor changes.
+    SDL_Texture* sharpTexture = nullptr;
+    int sharpTextureFactor = 0;
     bool videoStarted = false;
     bool audioStarted = false;
     Uint64 startTicks = 0;
@@ -167,6 +171,7 @@ struct SdlHost::Impl {
     // Presentation.
     bool shown = false;
     bool fullscreen = false;
+    Scaling scaling = Scaling::Whole;
     bool needsPresent = true;  // the window's content was lost (shown, resized, exposed)
     Uint64 lastPresentMs = 0;
     Uint64 refreshMs = 1000 / DEFAULT_REFRESH_HZ;
@@ -188,8 +193,9 @@ struct SdlHost::Impl {
 
     // Separate from the constructor so that the destructor releases whatever
     // was acquired when a later step fails.
-    void open()
+    void open(const WindowOptions& options)
     {
+        scaling = options.scaling;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         startVideo();
         startTicks = SDL_GetTicks64();
@@ -198,10 +204,12 @@ struct SdlHost::Impl {
         SDL_GetDisplayUsableBounds(0, &usable);
         const int scale = wholeScaleFor(usable.w, usable.h);
         window = SDL_CreateWindow("Tagsmith", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH * scale,
-                                  HEIGHT * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                                  HEIGHT * scale,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window == nullptr) {
             throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         }
+        setIcon(options);
         SDL_SetWindowMinimumSize(window, WIDTH / 4, HEIGHT / 4);
         // No vsync: a present must never block the program's polling; frames
         // are paced by the refresh interval below instead.
@@ -233,6 +241,22 @@ struct SdlHost::Impl {
         SDL_ShowCursor(SDL_DISABLE);
         SDL_StartTextInput();
         openAudio();
+    }
+
+    // A window without its icon still works: a failure here goes unsaid.
+    void setIcon(const WindowOptions& options)
+    {
+        const int size = options.iconSizePx;
+        if (size <= 0 || options.iconArgb.size() != static_cast<std::size_t>(size) * static_cast<std::size_t>(size)) {
+            return;
+        }
+        // SDL copies the pixels; the surface only borrows them meanwhile.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(options.iconArgb.data()),
+                                                               size, size, 32, size * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (icon != nullptr) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
     }
 
     // Tries SDL's video drivers in its own order, leaving out those with
@@ -293,6 +317,9 @@ struct SdlHost::Impl {
         }
         if (alsaLibrary != nullptr) {
             dlclose(alsaLibrary);
+        }
+        if (sharpTexture != nullptr) {
+            SDL_DestroyTexture(sharpTexture);
         }
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
@@ -377,12 +404,92 @@ struct SdlHost::Impl {
 
     // --- Picture
 
-    Viewport windowViewport() const
+    // The window's size in the renderer's pixels, which on a high-DPI
+    // display are more than the window's own units (the units of its events).
+    SDL_Point outputSize() const
     {
-        int widthPx = WIDTH;
-        int heightPx = HEIGHT;
-        SDL_GetWindowSize(window, &widthPx, &heightPx);
-        return fitPicture(widthPx, heightPx);
+        SDL_Point size{WIDTH, HEIGHT};
+        SDL_GetRendererOutputSize(renderer, &size.x, &size.y);
+        return size;
+    }
+
+    SDL_Point windowSize() const
+    {
+        SDL_Point size{WIDTH, HEIGHT};
+        SDL_GetWindowSize(window, &size.x, &size.y);
+        return {std::max(size.x, 1), std::max(size.y, 1)};
+    }
+
+    // The picture's place, in the renderer's pixels.
+    Viewport pictureViewport() const
+    {
+        const SDL_Point output = outputSize();
+        return placePicture(scaling, output.x, output.y);
+    }
+
+    // A point in window units, in the renderer's pixels, and back.
+    SDL_Point pixelsFromWindow(int x, int y) const
+    {
+        const SDL_Point output = outputSize();
+        const SDL_Point size = windowSize();
+        return {static_cast<int>(static_cast<long long>(x) * output.x / size.x),
+                static_cast<int>(static_cast<long long>(y) * output.y / size.y)};
+    }
+
+    SDL_Point windowFromPixels(int x, int y) const
+    {
+        const SDL_Point output = outputSize();
+        const SDL_Point size = windowSize();
+        return {static_cast<int>(static_cast<long long>(x) * size.x / std::max(output.x, 1)),
+                static_cast<int>(static_cast<long long>(y) * size.y / std::max(output.y, 1))};
+    }
+
+    // The filling mode's intermediate texture at factor; null when the
+    // renderer cannot draw into textures (the picture is then smoothed
+    // straight from 640 x 480).
+    SDL_Texture* sharpTextureAt(int factor)
+    {
+        if (sharpTexture != nullptr && sharpTextureFactor == factor) {
+            return sharpTexture;
+        }
+        if (sharpTexture != nullptr) {
+            SDL_DestroyTexture(sharpTexture);
+            sharpTexture = nullptr;
+        }
+        if (SDL_RenderTargetSupported(renderer) == SDL_FALSE) {
+            return nullptr;
+        }
+        sharpTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         WIDTH * factor, HEIGHT * factor);
+        if (sharpTexture != nullptr) {
+            SDL_SetTextureScaleMode(sharpTexture, SDL_ScaleModeLinear);
+            sharpTextureFactor = factor;
+        }
+        return sharpTexture;
+    }
+
+    // Copies the picture texture into the viewport: whole factors as they
+    // are; a filling picture first at its whole factor, then smoothed.
+    void drawPicture(const Viewport& viewport)
+    {
+        const SDL_Rect target{viewport.x, viewport.y, viewport.widthPx, viewport.heightPx};
+        const int factor = sharpFactor(viewport);
+        const bool wholeFactor = viewport.widthPx == WIDTH * factor && viewport.heightPx == HEIGHT * factor;
+        if (wholeFactor) {
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+            SDL_RenderCopy(renderer, texture, nullptr, &target);
+            return;
+        }
+        SDL_Texture* sharp = sharpTextureAt(factor);
+        if (sharp == nullptr || SDL_SetRenderTarget(renderer, sharp) != 0) {
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            SDL_RenderCopy(renderer, texture, nullptr, &target);
+            return;
+        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderCopy(renderer, sharp, nullptr, &target);
     }
 
     void present(const VideoAdapter& video, const CursorOverlay& cursor)
@@ -404,14 +511,9 @@ struct SdlHost::Impl {
             SDL_UnlockTexture(texture);
         }
 
-        int outputWidthPx = WIDTH;
-        int outputHeightPx = HEIGHT;
-        SDL_GetRendererOutputSize(renderer, &outputWidthPx, &outputHeightPx);
-        const Viewport viewport = fitPicture(outputWidthPx, outputHeightPx);
-        const SDL_Rect target{viewport.x, viewport.y, viewport.widthPx, viewport.heightPx};
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, &target);
+        drawPicture(pictureViewport());
         SDL_RenderPresent(renderer);
     }
 
@@ -419,8 +521,38 @@ struct SdlHost::Impl {
 
     void pointerAt(int windowX, int windowY, InputSink& input) const
     {
-        const ScreenPoint point = screenFromWindow(windowViewport(), windowX, windowY);
+        const SDL_Point pixel = pixelsFromWindow(windowX, windowY);
+        const ScreenPoint point = screenFromWindow(pictureViewport(), pixel.x, pixel.y);
         input.pointerMoved(point.x, point.y);
+    }
+
+    void toggleFullscreen()
+    {
+        fullscreen = !fullscreen;
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        needsPresent = true;
+    }
+
+    // The window's own keys, which the program never sees: F11 and Alt+Enter
+    // full screen, F12 the scaling. Answers whether the key was one of them.
+    bool windowKey(const SDL_KeyboardEvent& key)
+    {
+        const SDL_Keysym& keysym = key.keysym;
+        const bool altEnter =
+            (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT) != 0;
+        if (!altEnter && keysym.sym != SDLK_F11 && keysym.sym != SDLK_F12) {
+            return false;
+        }
+        if (key.repeat != 0) {
+            return true;
+        }
+        if (keysym.sym == SDLK_F12) {
+            scaling = scaling == Scaling::Whole ? Scaling::Fill : Scaling::Whole;
+            needsPresent = true;
+        } else {
+            toggleFullscreen();
+        }
+        return true;
     }
 
     void handle(const SDL_Event& event, InputSink& input)
@@ -446,13 +578,10 @@ struct SdlHost::Impl {
         case SDL_KEYDOWN: {
             const SDL_Keysym& keysym = event.key.keysym;
             const Modifiers modifiers = modifiersOf(keysym);
-            if ((keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT) != 0) {
-                if (event.key.repeat == 0) {
-                    fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    needsPresent = true;
-                }
-            } else if (const auto key = namedKey(keysym)) {
+            if (windowKey(event.key)) {
+                break;
+            }
+            if (const auto key = namedKey(keysym)) {
                 input.keyPressed(*key, modifiers);
             } else if (modifiers.ctrl || modifiers.alt) {
                 if (const auto letterOrDigit = letterOrDigitKey(keysym)) {
@@ -566,16 +695,16 @@ struct SdlHost::Impl {
     }
 };
 
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>())
+SdlHost::SdlHost(const WindowOptions& options) : impl_(std::make_unique<Impl>())
 {
-    impl_->open();
+    impl_->open(options);
 }
 SdlHost::~SdlHost() = default;
 
-std::unique_ptr<SdlHost> SdlHost::open(std::string* error)
+std::unique_ptr<SdlHost> SdlHost::open(const WindowOptions& options, std::string* error)
 {
     try {
-        return std::make_unique<SdlHost>();
+        return std::make_unique<SdlHost>(options);
     } catch (const std::exception& failure) {
         if (error != nullptr) {
             *error = failure.what();
@@ -642,7 +771,8 @@ bool SdlHost::movePointer(int x, int y)
     if (!impl_->shown || SDL_GetKeyboardFocus() != impl_->window || SDL_GetMouseFocus() != impl_->window) {
         return false;
     }
-    const ScreenPoint point = windowFromScreen(impl_->windowViewport(), x, y);
+    const ScreenPoint pixel = windowFromScreen(impl_->pictureViewport(), x, y);
+    const SDL_Point point = impl_->windowFromPixels(pixel.x, pixel.y);
     SDL_WarpMouseInWindow(impl_->window, point.x, point.y);
     return true;
 }

@@ -61,6 +61,14 @@ TEST(CommandLineTest, NoArgumentsOpenTheWindowAndHelpAndVersionStandAlone)
     EXPECT_TRUE(desktop.desktop);
     EXPECT_EQ(parse({"print", "--list"}).kind, CommandKind::List);
     EXPECT_EQ(parse({"print"}).kind, CommandKind::Print);
+    EXPECT_EQ(parse({}).scaling, host::Scaling::Whole);
+    const Command filling = parse({"--fill"});
+    EXPECT_EQ(filling.kind, CommandKind::Window);
+    EXPECT_EQ(filling.scaling, host::Scaling::Fill);
+    const Command both = parse({"--fill", "--desktop"});
+    EXPECT_EQ(both.kind, CommandKind::Window);
+    EXPECT_TRUE(both.desktop);
+    EXPECT_EQ(both.scaling, host::Scaling::Fill);
 }
 
 TEST(CommandLineTest, FormatChoosesAPictureAndPngTakesNoPrinterChoice)
@@ -114,7 +122,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithOneLineNamingTheProblem)
     const Case cases[] = {
         {{"--frob"}, "unknown command or option \"--frob\" (see tagsmith --help)"},
         {{"--help", "print"}, "--help takes no other argument"},
-        {{"--desktop", "print"}, "--desktop takes no other argument"},
+        {{"--desktop", "print"}, "--desktop takes no other argument but --desktop or --fill"},
+        {{"--fill", "--fill"}, "--fill takes no other argument but --desktop or --fill"},
         {{"print", "--frob"}, "unknown option \"--frob\" for print (see tagsmith --help)"},
         {{"print", "--state"}, "--state needs a value"},
         {{"print", "-o"}, "-o needs a value"},
@@ -143,6 +152,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithOneLineNamingTheProblem)
          "--format png is the screen's plate: it takes no --printer, --mode or orientation"},
         {{"print", "--landscape", "--format", "png"},
          "--format png is the screen's plate: it takes no --printer, --mode or orientation"},
+        {{"--fill", "--help"}, "--fill takes no other argument but --desktop or --fill"},
     };
     for (const Case& c : cases) {
         std::string shown;

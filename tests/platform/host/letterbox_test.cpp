@@ -58,6 +58,38 @@ TEST(Letterbox, PictureKeepsItsAspectCentredInTheWindow)
     }
 }
 
+TEST(Letterbox, FillingPictureTakesTheWholeWindowAspectKeptAndIsDrawnSharpAtAWholeFactorFirst)
+{
+    struct Case {
+        int windowWidthPx, windowHeightPx;
+        Viewport expected;
+        int sharpFactor;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}, 1},      // a whole factor: nothing to smooth
+        {1280, 960, {0, 0, 1280, 960}, 2},
+        {1000, 750, {0, 0, 1000, 750}, 2},    // 1.56: drawn at 2, smoothed down
+        {1920, 1080, {240, 0, 1440, 1080}, 3},  // bars left and right only
+        {1001, 2000, {0, 625, 1001, 750}, 2},   // bars above and below only
+        {641, 481, {0, 0, 641, 480}, 2},      // the smallest step past 1
+        {320, 480, {0, 120, 320, 240}, 1},    // smaller than the picture: never below 1
+        {1, 1, {0, 0, 1, 1}, 1},
+        {0, -5, {0, 0, 1, 1}, 1},             // a window of no size still has a picture
+    };
+    for (const Case& test : cases) {
+        const Viewport viewport = host::placePicture(host::Scaling::Fill, test.windowWidthPx, test.windowHeightPx);
+        EXPECT_EQ(viewport, test.expected) << test.windowWidthPx << " x " << test.windowHeightPx;
+        EXPECT_EQ(host::sharpFactor(viewport), test.sharpFactor) << test.windowWidthPx << " x " << test.windowHeightPx;
+    }
+    // The whole-factor mode is the letterbox as ever.
+    EXPECT_EQ(host::placePicture(host::Scaling::Whole, 1000, 750), (Viewport{180, 135, 640, 480}));
+    // The pointer finds the same pixel through a filling picture: the middle
+    // of screen pixel (639, 479) lies at the filled picture's bottom-right.
+    const Viewport filled = host::fillPicture(1000, 750);
+    EXPECT_EQ(host::screenFromWindow(filled, 999, 749), (ScreenPoint{639, 479}));
+    EXPECT_EQ(host::screenFromWindow(filled, 0, 0), (ScreenPoint{0, 0}));
+}
+
 TEST(Letterbox, WindowPointsMapToScreenPixelsAndBarsLieBeyondTheEdges)
 {
     const Viewport viewport{320, 60, 1280, 960};
