@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// The default state's plate with a short licence, shrunk to fit sizePx
+// The icon's plate (plate/icon_plate.h), shrunk to fit sizePx
 // square (aspect kept, transparent above and below), as 0xAARRGGBB pixels,
 // rows top to bottom. Drawn on a machine and graphics library of its own:
 // the program's settings and graphics state are left as they were.

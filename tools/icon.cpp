@@ -16,32 +16,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "plate/screen_plate.h"
-#include "platform/base/video.h"
-#include "platform/graphics/graphics.h"
-#include "platform/graphics/graphics_context.h"
-#include "platform/host/scripted_host.h"
-#include "platform/pc/pc.h"
-#include "toolkit/screen.h"
+#include "plate/icon_plate.h"
 
 namespace {
 
-// The plate with its bevelled edge, as the screen renderer lays it out on
-// the 640 x 480 screen.
-constexpr int PLATE_LEFT = 15;
-constexpr int PLATE_TOP = 174;
-constexpr int PLATE_WIDTH = 610;
-constexpr int PLATE_HEIGHT = 231;
-
-constexpr int SCREEN_WIDTH = 640;
+constexpr int PLATE_WIDTH = ICON_PLATE_WIDTH_PX;
+constexpr int PLATE_HEIGHT = ICON_PLATE_HEIGHT_PX;
 constexpr int LARGEST_SIZE = 1024;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-// The plate cut out of the screen, in full colour.
-Surface plateSurface(const std::uint8_t* frame)
+// The icon's plate, in full colour.
+Surface plateSurface(const std::vector<std::uint32_t>& plateRgb)
 {
     Surface plate(cairo_image_surface_create(CAIRO_FORMAT_RGB24, PLATE_WIDTH, PLATE_HEIGHT), cairo_surface_destroy);
     cairo_surface_flush(plate.get());
@@ -50,7 +39,7 @@ Surface plateSurface(const std::uint8_t* frame)
     for (int y = 0; y < PLATE_HEIGHT; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
         for (int x = 0; x < PLATE_WIDTH; ++x) {
-            row[x] = VGA_PALETTE[frame[(PLATE_TOP + y) * SCREEN_WIDTH + PLATE_LEFT + x] & 0x0F];
+            row[x] = plateRgb[static_cast<std::size_t>(y) * PLATE_WIDTH + static_cast<std::size_t>(x)];
         }
     }
     cairo_surface_mark_dirty(plate.get());
@@ -82,18 +71,6 @@ std::optional<int> iconSize(std::string_view text)
     return size;
 }
 
-// Missouri's plate, as the title screen shows it, with the program's name.
-bool drawPlate()
-{
-    if (registerbgidriver(&EGAVGA_driver) < 0 || registerbgifont(&triplex_font) < 0 ||
-        registerbgifont(&small_font) < 0) {
-        return false;
-    }
-    graphicsScreen.InitGraphics();
-    DrawPlate("MO", "TAG", "", "", "", "");
-    return graphresult() == grOk;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -102,16 +79,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: icon OUTDIR SIZE...\n");
         return 2;
     }
-    host::ScriptedHost headless;
-    pc::Machine machine(headless);
-    pc::ScopedMachine useMachine(machine);
-    gfx::GraphicsContext graphics;
-    gfx::ScopedGraphicsContext useGraphics(graphics);
-    if (!drawPlate()) {
-        std::fprintf(stderr, "icon: the plate could not be drawn\n");
-        return 1;
-    }
-    const Surface plate = plateSurface(machine.video().frame());
+    const Surface plate = plateSurface(DrawIconPlate());
 
     for (int i = 2; i < argc; ++i) {
         const std::optional<int> size = iconSize(argv[i]);
