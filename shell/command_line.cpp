@@ -34,7 +34,8 @@ namespace {
 
 constexpr const char* USAGE =
     "Usage: tagsmith [--fill]        design and print a plate in the window\n"
-    "       tagsmith --desktop [--fill]  the same, working in $XDG_DATA_HOME/tagsmith\n"
+    "       tagsmith --desktop [--fill]\n"
+    "                                the same, working in $XDG_DATA_HOME/tagsmith\n"
     "                                (~/.local/share/tagsmith), made on first start\n"
     "       tagsmith --help | --version\n"
     "       tagsmith print [--state XX] [--licence TEXT] [--year TEXT] [--month TEXT]\n"
