@@ -57,6 +57,11 @@ mkdir "$E2E_WORK/print"
     e2e_fail "tagsmith print failed: $(cat "$E2E_WORK/print.err")"
 [[ ! -s "$E2E_WORK/print.err" ]] || e2e_fail "tagsmith print complained: $(cat "$E2E_WORK/print.err")"
 [[ "$(head -c 1 "$E2E_WORK/print/myfile.pcx" | od -An -tx1 | tr -d ' ')" == 0a ]] || e2e_fail "no PCX picture"
+# The PDF comes from the installed export module, and cairo with the package.
+(cd "$E2E_WORK/print" && tagsmith print --state KS --printer lj2 --mode 0 --format pdf 2>"$E2E_WORK/print.err") ||
+    e2e_fail "tagsmith print --format pdf failed: $(cat "$E2E_WORK/print.err")"
+[[ "$(head -c 5 "$E2E_WORK/print/myfile.pdf")" == %PDF- ]] || e2e_fail "no PDF page"
+[[ "$(dpkg-query -W -f='${Depends}' tagsmith)" == *libcairo2* ]] || e2e_fail "the package does not depend on cairo"
 
 # The window as the desktop entry starts it, from another folder: its files
 # go to the desktop folder, made on the way.
