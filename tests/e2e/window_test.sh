@@ -36,7 +36,9 @@ wait_for_window_size() {
 e2e_wait_for "the title screen" all e2e_count_over "$YELLOW" 530 185 65 19 20
 name=$(xdotool getwindowname "$E2E_WINDOW")
 [[ "$name" == Tagsmith ]] || e2e_fail "the window is called \"$name\""
-icon=$(xprop -id "$E2E_WINDOW" -notype _NET_WM_ICON | head -n 1)
+# The first line of a long answer (sed reads it all: head would end the pipe
+# early, and xprop's broken pipe would fail the script).
+icon=$(xprop -id "$E2E_WINDOW" -notype _NET_WM_ICON | sed -n 1p)
 [[ "$icon" == *"Icon (64 x 64):"* ]] || e2e_fail "the window has no 64 x 64 icon: $icon"
 
 # Full screen: the picture at its whole factor, 1, in the middle.
