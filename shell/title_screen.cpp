@@ -1,19 +1,26 @@
 #include "shell/title_screen.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "platform/base/replacement_file.h"
 #include "platform/graphics/graphics.h"
 #include "platform/pc/pc.h"
 #include "plate/screen_plate.h"
+#include "pressroom/press_choices.h"
 #include "windows/info_windows.h"
 #include "shell/main_screen.h"
 #include "settings/printer_config.h"
+#include "toolkit/mouse.h"
 #include "toolkit/panel.h"
 #include "toolkit/screen.h"
 
 namespace {
 
 constexpr int MAX_CAPTION_CHARS = 99;
+// A save takes milliseconds: a temporary file this old belongs to no run
+// still writing it.
+constexpr int ABANDONED_SAVE_SECONDS = 60;
 
 // Reads one key; an extended key (0 and its scan code) is read whole.
 void WaitForKey()
@@ -84,4 +91,31 @@ void RunTitleScreen()
     }
     closegraph();
     RestoreVideoMode(savedMode);
+}
+
+void ReadSettingsAtStart()
+{
+    // A save that a killed run left half done is cleared away; the settings
+    // file itself is always whole, the old record or the new.
+    (void)ReplacementFile::removeStale(PRINTER_CONFIG_FILE, ABANDONED_SAVE_SECONDS);
+    printerConfig.stateIndex = DEFAULT_STATE_INDEX;
+    // Without a settings file the built-in defaults stay: a first run.
+    (void)LoadPrinterConfig(printerConfig);
+    // A saved setup prints at once, so its print colours are worked out now.
+    if (printerConfig.setupDone != 0) {
+        RestorePrintPalette();
+    }
+}
+
+void RunInWindow(host::Host& window)
+{
+    pc::Machine machine(window);
+    pc::ScopedMachine useMachine(machine);
+    mouse.Reset();
+    RunTitleScreen();
+    if (printerConfig.setupDone != 0) {
+        // A save that fails is told on stderr, and the file keeps the
+        // settings saved before; on a CD-ROM drive the user has been told so.
+        (void)StorePrinterConfig(stderr);
+    }
 }

@@ -4,8 +4,23 @@
 
 #include <cstdint>
 
+namespace host {
+class Host;
+}
+
 // The title screen and everything after it up to the return to text mode.
 void RunTitleScreen();
+
+// The start of a run, before the window opens: a save that a killed run
+// left half done is cleared away, and the settings file is read over the
+// built-in defaults.
+void ReadSettingsAtStart();
+
+// The rest of the run in a window on this host: the title screen and
+// everything after it, and the settings saved when the press room has been
+// shown. The display driver and the stroked fonts must be registered with the
+// graphics library.
+void RunInWindow(host::Host& window);
 
 // Draws text centred on the screen at row y with a drop shadow: colours packs
 // the shadow colour in bits 4 to 7 and the text colour in bits 0 to 3; the
