@@ -126,6 +126,9 @@ void ScriptedHost::poll(InputSink& input, VideoAdapter& video, const CursorOverl
 {
     ++polls_;
     clockMs_ += POLL_STEP_MS;
+    if (script_.empty() && scriptSource_) {
+        scriptSource_();
+    }
     checkIdle();
 
     const bool eventsHandled = deliverDueEvents(input);

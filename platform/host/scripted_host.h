@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -80,6 +82,13 @@ public:
     ScriptedHost& click(int x, int y, unsigned button = 1);
     // The user closes the window.
     ScriptedHost& closeWindow();
+
+    // A script written as the program runs: source is called by every poll
+    // that finds the script run out, before anything else the poll does, and
+    // may write more of it (a test that looks at the program between events
+    // and chooses the next one). Without a source, or when it writes nothing,
+    // the poll goes on as with a finished script.
+    void setScriptSource(std::function<void()> source) { scriptSource_ = std::move(source); }
 
     // True once every scripted event has reached the program.
     bool scriptDone() const { return script_.empty(); }
@@ -159,6 +168,7 @@ private:
     std::uint64_t clockMs_ = 0;
     std::uint64_t scriptTimeMs_ = 0;
     std::multimap<std::uint64_t, Event> script_;
+    std::function<void()> scriptSource_;
 
     std::uint64_t polls_ = 0;
     std::uint64_t waitedMs_ = 0;
