@@ -108,6 +108,8 @@ struct MainScreen {
 
     void Rebuild();
     void RebuildWithoutStateWindow();
+
+    void Watch(MainScreenMoment moment) const;
 };
 
 void MainScreen::Init()
@@ -160,6 +162,7 @@ MainAction MainScreen::EditUntilAction()
         if (pc::quitRequested()) {
             return MainAction::Quit;
         }
+        Watch(MainScreenMoment::InputStep);
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
         TextField& field = fields[static_cast<std::size_t>(focus)];
         field.EditUntilExit();
@@ -181,7 +184,9 @@ MainAction MainScreen::EditUntilAction()
             case MainAction::About:
                 // The window puts the screen back; the focus stays, and so
                 // does a SHOW PLATE that Enter chose.
+                Watch(MainScreenMoment::Covering);
                 ShowAboutBox();
+                Watch(MainScreenMoment::Uncovered);
                 break;
             case MainAction::Quit:
                 return MainAction::Quit;
@@ -261,6 +266,8 @@ void MainScreen::Print()
     if (pressRoomFirst) {
         RunPressRoom();
         StoreSetup();
+    } else {
+        Watch(MainScreenMoment::Covering);
     }
     // The job comes back with the screen re-entered and blank; a State text
     // that names no state prints nothing and leaves the screen as it was, the
@@ -271,9 +278,13 @@ void MainScreen::Print()
     if (printed) {
         Rebuild();
         Redraw();
+        Watch(MainScreenMoment::Rebuilt);
     } else if (pressRoomFirst) {
         RebuildWithoutStateWindow();
         Redraw();
+        Watch(MainScreenMoment::Rebuilt);
+    } else {
+        Watch(MainScreenMoment::Uncovered);
     }
 }
 
@@ -283,6 +294,7 @@ void MainScreen::PrinterSetup()
     StoreSetup();
     Rebuild();
     Redraw();
+    Watch(MainScreenMoment::Rebuilt);
 }
 
 // The choices go to the settings file as soon as the press room is left, so
@@ -315,6 +327,18 @@ void MainScreen::RebuildWithoutStateWindow()
     }
     setfillstyle(SOLID_FILL, BLUE);
     bar(0, 0, screenMaxX, screenMaxY);
+}
+
+void MainScreen::Watch(MainScreenMoment moment) const
+{
+    if (mainScreenWatcher == nullptr) {
+        return;
+    }
+    MainScreenView view{moment, focus, {}};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        view.texts[i] = fields[i].text;
+    }
+    mainScreenWatcher(view);
 }
 
 }  // namespace

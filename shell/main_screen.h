@@ -27,6 +27,24 @@ inline constexpr std::array<PlateFieldRule, 6> PLATE_FIELD_RULES = {{
 // rebuild on its own, for measuring it and checking it against a session.
 void RebuildMainScreen(const std::array<const char*, 6>& texts);
 
+// The moments at which a watcher sees the main screen.
+enum class MainScreenMoment {
+    InputStep,  // an input step begins
+    Covering,   // a window is about to cover the screen (ABOUT, or a print)
+    Uncovered,  // the window has put the screen back as it was
+    Rebuilt,    // the press room or a print has been left, the screen rebuilt
+};
+// What a watcher sees: the field with the focus and the six texts, in focus
+// order.
+struct MainScreenView {
+    MainScreenMoment moment;
+    int focus;
+    std::array<const char*, 6> texts;
+};
+// Called at each of those moments while set; the program never sets it.
+// Tests set it to look at the screen between the steps of a whole run.
+inline void (*mainScreenWatcher)(const MainScreenView& view) = nullptr;
+
 // Runs the main screen until QUIT is chosen or the window is closed, over
 // whatever the screen shows (the title screen's plate). Sets the graphics
 // library's video-mode guard for the rest of the run. Returns with the screen
