@@ -194,6 +194,13 @@ private:
         // The monkey closes the window last of all: a run that polls on long
         // after that is stuck.
         host.setIdlePollLimit(200'000);
+        // Now and then a run from a CD-ROM, which ends with the notes, or on
+        // a machine without a pointing device.
+        host.setOnCdRom(Below(4) == 0);
+        const bool pointer = Below(16) != 0;
+        host.setHasPointer(pointer);
+        // Without one, nothing can choose QUIT: the window closes sooner.
+        closeOdds_ = pointer ? 1000 : 200;
         gfx::GraphicsContext graphics;
         gfx::ScopedGraphicsContext useGraphics(graphics);
         if (registerbgidriver(&EGAVGA_driver) < 0 || registerbgifont(&small_font) < 0 ||
@@ -224,7 +231,7 @@ private:
         }
         CheckSettingsRecord();
         CheckSavedSettings();
-        if (failure_ || given_ >= events_ || (pending_.empty() && Below(1000) == 0)) {
+        if (failure_ || given_ >= events_ || (pending_.empty() && Below(closeOdds_) == 0)) {
             host_->at(host_->nowMs() + 50).closeWindow();
             closed_ = true;
             return;
@@ -445,6 +452,7 @@ private:
     host::ScriptedHost* host_ = nullptr;
     std::vector<std::function<void(host::ScriptedHost&)>> pending_;
     bool closed_ = false;
+    std::uint64_t closeOdds_ = 1000;  // one event in this many closes the window
     std::size_t given_ = 0;
     Reached reached_;
     std::optional<Frame> covered_;
