@@ -18,7 +18,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -214,10 +216,12 @@ private:
         host.setScriptSource([this] { Step(); });
         // Ends with QUIT or the closed window; the next run starts in the same
         // folder.
+        firstInputStep_ = true;
         ReadSettingsAtStart();
         RunInWindow(host);
         host_ = nullptr;
         CheckSavedSettings();
+        CheckSavedAtTheEnd();
         if (pc::getVideoMode() != VIDEO_MODE_TEXT) {
             Fail("the run ended outside the text mode");
         }
@@ -339,12 +343,48 @@ private:
         }
     }
 
+    // A run that has shown the press room ends with its settings saved.
+    void CheckSavedAtTheEnd()
+    {
+        if (printerConfig.setupDone == 0) {
+            return;
+        }
+        PrinterConfig expected = printerConfig;
+        std::fill(std::begin(expected.driverNumber), std::end(expected.driverNumber), 0);
+        PrinterConfig saved;
+        if (!LoadPrinterConfig(saved)) {
+            Fail("the settings were not saved at the end of the run");
+        } else if (std::memcmp(&saved, &expected, sizeof saved) != 0) {
+            Fail("the settings saved at the end of the run are not the run's");
+        }
+    }
+
+    // The main screen starts with the settings the last run saved; the title
+    // screen has only put a missing state back to Missouri.
+    void CheckReadBack()
+    {
+        PrinterConfig expected;
+        if (!LoadPrinterConfig(expected)) {
+            return;
+        }
+        if (expected.ValidStateIndex() < 0) {
+            expected.stateIndex = DEFAULT_STATE_INDEX;
+        }
+        if (std::memcmp(&printerConfig, &expected, sizeof expected) != 0) {
+            Fail("the run did not start with the settings the last one saved");
+        }
+    }
+
     void Watch(const MainScreenView& view)
     {
         switch (view.moment) {
         case MainScreenMoment::InputStep:
             ++reached_.inputSteps;
             CheckFields(view);
+            if (firstInputStep_) {
+                firstInputStep_ = false;
+                CheckReadBack();
+            }
             break;
         case MainScreenMoment::Covering: covered_ = CurrentFrame(); break;
         case MainScreenMoment::Uncovered:
@@ -452,6 +492,7 @@ private:
     host::ScriptedHost* host_ = nullptr;
     std::vector<std::function<void(host::ScriptedHost&)>> pending_;
     bool closed_ = false;
+    bool firstInputStep_ = false;
     std::uint64_t closeOdds_ = 1000;  // one event in this many closes the window
     std::size_t given_ = 0;
     Reached reached_;
