@@ -417,6 +417,9 @@ private:
             }
         }
         CheckSettingsRecord();
+        if (host_->hasPointer() && mouse.visible == 0) {
+            Fail("the main screen waits for input with the mouse cursor hidden");
+        }
     }
 
     // A page printed since the last look has left a file changed.
