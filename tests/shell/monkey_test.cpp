@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "plate/state_table.h"
 #include "platform/base/video.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_context.h"
@@ -113,6 +114,8 @@ const std::vector<Spot> MAIN_SCREEN_SPOTS = {
     // PRINT, PRINTER SETUP, ABOUT, SHOW PLATE, QUIT.
     {552, 32, 568, 38}, {552, 65, 568, 71}, {62, 32, 78, 38}, {62, 97, 78, 103}, {552, 97, 568, 103},
 };
+constexpr std::size_t PRINT_SPOT = 6;
+constexpr std::size_t SHOW_PLATE_SPOT = 9;
 
 std::vector<Spot> PressRoomSpots()
 {
@@ -262,6 +265,8 @@ private:
         const int roll = static_cast<int>(Below(100));
         if (roll < 35) {
             pending_.push_back(AKey());
+        } else if (roll < 37) {
+            TypeAState();
         } else if (roll < 60) {
             pending_.push_back(APointerMove());
         } else if (roll < 75) {
@@ -274,6 +279,33 @@ private:
             const unsigned button = Below(8) == 0 ? 2 : 1;
             pending_.push_back([x, y](host::ScriptedHost& host) { host.movePointerTo(x, y); });
             pending_.push_back([button](host::ScriptedHost& host) { host.holdButtons(button); });
+            pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(0); });
+        }
+    }
+
+    // Random letters seldom name a state, and a plate without one prints
+    // nothing: now and then a click on State, a state's abbreviation typed
+    // over what it holds, and half the time PRINT or SHOW PLATE after it.
+    void TypeAState()
+    {
+        const auto [x, y] = PointIn(MAIN_SCREEN_SPOTS[0]);
+        pending_.push_back([x, y](host::ScriptedHost& host) { host.movePointerTo(x, y); });
+        pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(1); });
+        pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(0); });
+        pending_.push_back([](host::ScriptedHost& host) { host.key(host::Key::End); });
+        for (int i = 0; i < 2; ++i) {
+            pending_.push_back([](host::ScriptedHost& host) { host.key(host::Key::Backspace); });
+        }
+        const char* abbreviation = StateTable[Below(StateTable.size())].abbreviation;
+        for (const char letter : {abbreviation[0], abbreviation[1]}) {
+            const char32_t character = static_cast<char32_t>(letter);
+            pending_.push_back(
+                [character](host::ScriptedHost& host) { host.text(std::u32string_view(&character, 1)); });
+        }
+        if (Below(2) == 0) {
+            const auto [buttonX, buttonY] = PointIn(MAIN_SCREEN_SPOTS[Below(2) == 0 ? PRINT_SPOT : SHOW_PLATE_SPOT]);
+            pending_.push_back([buttonX, buttonY](host::ScriptedHost& host) { host.movePointerTo(buttonX, buttonY); });
+            pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(1); });
             pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(0); });
         }
     }
