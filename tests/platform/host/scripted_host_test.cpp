@@ -96,6 +96,24 @@ TEST_F(ScriptedHostTest, ClickHoldsTheButtonLongEnoughToBeSeen)
     EXPECT_EQ(sink.events.back(), "buttons 0");
 }
 
+TEST_F(ScriptedHostTest, AScriptSourceWritesOnlyWhenTheScriptHasRunOut)
+{
+    // Each call writes one key 10 ms on, three in all.
+    int calls = 0;
+    host.setScriptSource([&] {
+        ++calls;
+        if (calls <= 3) {
+            host.at(host.nowMs() + 10).key(Key::Enter);
+        }
+    });
+    pollUntil(35);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"key 0", "key 0", "key 0"}));
+    // Called at 1, 12 and 23, each time the key before was out, then on each
+    // poll after the last (34, 35): never while a key it wrote still waited.
+    EXPECT_EQ(calls, 5);
+    EXPECT_TRUE(host.scriptDone());
+}
+
 TEST(ScriptedHostKeys, TypedPcKeysReadBackAsTheSameCodes)
 {
     const std::string codes = "Ab 9\r\x1B\b\t\x82\xE1\xB3\0H\0\x44\0\x53\0\x47"s;
