@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -274,13 +274,18 @@ private:
             const auto buttons = static_cast<unsigned>(Below(6) == 0 ? 2 + Below(2) : Below(2));
             pending_.push_back([buttons](host::ScriptedHost& host) { host.holdButtons(buttons); });
         } else {
-            // A click on a place that leads somewhere, as three events.
-            const auto [x, y] = PointIn(ASpot());
+            // A click on a place that leads somewhere.
             const unsigned button = Below(8) == 0 ? 2 : 1;
-            pending_.push_back([x, y](host::ScriptedHost& host) { host.movePointerTo(x, y); });
-            pending_.push_back([button](host::ScriptedHost& host) { host.holdButtons(button); });
-            pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(0); });
+            QueueClick(PointIn(ASpot()), button);
         }
+    }
+
+    // A click as three events: the move, the press and the release.
+    void QueueClick(std::pair<int, int> point, unsigned button = 1)
+    {
+        pending_.push_back([point](host::ScriptedHost& host) { host.movePointerTo(point.first, point.second); });
+        pending_.push_back([button](host::ScriptedHost& host) { host.holdButtons(button); });
+        pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(0); });
     }
 
     // Random letters seldom name a state, and a plate without one prints
@@ -288,10 +293,7 @@ private:
     // over what it holds, and half the time PRINT or SHOW PLATE after it.
     void TypeAState()
     {
-        const auto [x, y] = PointIn(MAIN_SCREEN_SPOTS[0]);
-        pending_.push_back([x, y](host::ScriptedHost& host) { host.movePointerTo(x, y); });
-        pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(1); });
-        pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(0); });
+        QueueClick(PointIn(MAIN_SCREEN_SPOTS[0]));
         pending_.push_back([](host::ScriptedHost& host) { host.key(host::Key::End); });
         for (int i = 0; i < 2; ++i) {
             pending_.push_back([](host::ScriptedHost& host) { host.key(host::Key::Backspace); });
@@ -303,10 +305,7 @@ private:
                 [character](host::ScriptedHost& host) { host.text(std::u32string_view(&character, 1)); });
         }
         if (Below(2) == 0) {
-            const auto [buttonX, buttonY] = PointIn(MAIN_SCREEN_SPOTS[Below(2) == 0 ? PRINT_SPOT : SHOW_PLATE_SPOT]);
-            pending_.push_back([buttonX, buttonY](host::ScriptedHost& host) { host.movePointerTo(buttonX, buttonY); });
-            pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(1); });
-            pending_.push_back([](host::ScriptedHost& host) { host.holdButtons(0); });
+            QueueClick(PointIn(MAIN_SCREEN_SPOTS[Below(2) == 0 ? PRINT_SPOT : SHOW_PLATE_SPOT]));
         }
     }
 
