@@ -24,12 +24,7 @@ keep title
 
 xdotool key --window "$E2E_WINDOW" space
 e2e_wait_for_main_screen
-e2e_type_field "ks" Down 240 26                  # State
-e2e_type_field "tag 1994" Down 240 54            # License
-e2e_type_field "1994" Down 420 26                # Year
-e2e_type_field "jun" Down 420 54                 # Month
-e2e_type_field "Sunflower State" Down 265 82     # Top Frame
-e2e_type_field "Wheat County" Down 265 110       # Bottom Frame
+e2e_type_plate ks "tag 1994" 1994 jun "Sunflower State" "Wheat County"
 e2e_click_button 70 100 21 88 "SHOW PLATE"
 e2e_wait_for "the plate" 640x350+0+130 e2e_count_over "$YELLOW" 100 230 440 110 2000
 # The pointer rests in the top strip, away from the plate.

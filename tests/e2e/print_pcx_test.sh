@@ -17,12 +17,7 @@ e2e_wait_for_main_screen
 
 # Down goes from field to field; in the last one it goes back to State. The
 # plate is not drawn yet.
-e2e_type_field "wy" Down 240 26          # State
-e2e_type_field "cowboy" Down 240 54      # License
-e2e_type_field "1990" Down 420 26        # Year
-e2e_type_field "jul" Down 420 54         # Month
-e2e_type_field "Big Sky" Down 265 82     # Top Frame
-e2e_type_field "Cheyenne" Down 265 110   # Bottom Frame
+e2e_type_plate wy cowboy 1990 jul "Big Sky" Cheyenne
 
 e2e_click_button 560 35 530 23 "PRINT"  # the first of the run opens the press room
 e2e_wait_for "the press room" all e2e_pixels_are 5 5 "$CYAN" 80 250 "$DARK" 225 220 "$DARK"

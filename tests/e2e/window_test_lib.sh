@@ -289,6 +289,17 @@ e2e_type_field() {
         e2e_count_over 0,0,0 "$last" "$((centre - 4))" 7 8 0
 }
 
+# e2e_type_plate STATE LICENSE YEAR MONTH TOP BOTTOM: types the six fields in
+# turn from State, Down taking each to the next (from the last back to State).
+e2e_type_plate() {
+    e2e_type_field "$1" Down 240 26    # State
+    e2e_type_field "$2" Down 240 54    # License
+    e2e_type_field "$3" Down 420 26    # Year
+    e2e_type_field "$4" Down 420 54    # Month
+    e2e_type_field "$5" Down 265 82    # Top Frame
+    e2e_type_field "$6" Down 265 110   # Bottom Frame
+}
+
 # Clicks QUIT on the main screen and waits for the program to end; its exit
 # status goes to E2E_STATUS.
 e2e_quit() {
