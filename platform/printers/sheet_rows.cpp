@@ -317,7 +317,7 @@ void SheetBits::packPage()
 {
     const auto height = static_cast<std::size_t>(page_.heightPx);
     const auto planeCount = static_cast<std::size_t>(planeCount_);
-    packedPage_.assign(pageRowBytes_ * height * planeCount, 0);
+    packedPage_.reset(new std::uint8_t[pageRowBytes_ * height * planeCount]);
     turned_.resize(8 * rowBytes() * planeCount);
     // 8 page rows, plane after plane.
     std::vector<std::uint8_t> eightRows(8 * planeCount * pageRowBytes_, 0);
@@ -334,7 +334,7 @@ void SheetBits::packPage()
             packPageRow(page_.pixels + (top + r) * static_cast<std::size_t>(page_.widthPx), planes);
         }
         for (std::size_t p = 0; p < planeCount; ++p) {
-            std::uint8_t* columns = packedPage_.data() + p * pageRowBytes_ * height + top;
+            std::uint8_t* columns = packedPage_.get() + p * pageRowBytes_ * height + top;
             const auto put = [&](std::size_t eight, std::uint64_t word) {
                 if (rows == 8) {
                     storeWord(columns + eight * height, word);
@@ -394,7 +394,7 @@ void SheetBits::turnEight(int eight)
     const auto height = static_cast<std::size_t>(page_.heightPx);
     for (int p = 0; p < planeCount_; ++p) {
         const std::uint8_t* column =
-            packedPage_.data() +
+            packedPage_.get() +
             (static_cast<std::size_t>(p) * pageRowBytes_ + static_cast<std::size_t>(eight)) * height;
         std::uint8_t* turned = turned_.data() + static_cast<std::size_t>(p) * 8 * bytes;
         for (std::size_t i = 0; i < bytes; ++i) {

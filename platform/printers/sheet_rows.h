@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/printers/printer_driver.h"
@@ -84,7 +85,8 @@ private:
     std::size_t pageRowBytes_;
     // Landscape: the whole page packed, plane after plane, and the 8 sheet
     // rows turned from its byte column turnedEight_.
-    std::vector<std::uint8_t> packedPage_;
+    // Every byte of it is written by packPage, so it is not cleared first.
+    std::unique_ptr<std::uint8_t[]> packedPage_;
     std::vector<std::uint8_t> turned_;
     int turnedEight_ = -1;
 };
