@@ -396,15 +396,23 @@ private:
         // fills the planes it is not sent with zeros.
         std::vector<bool> paperSeed(planeCount, true);
 
+        const bool mayLeaveOut = trimZeros && planeCount > 1;
+
         const auto sendRow = [&](const std::vector<std::vector<std::uint8_t>>& row) {
+            std::vector<bool> isPaper(planeCount, false);
+            if (mayLeaveOut) {
+                for (std::size_t p = 0; p < planeCount; ++p) {
+                    isPaper[p] = row[p] == paper[p];
+                }
+            }
             std::size_t sent = planeCount;
-            while (trimZeros && sent > 1 && paperSeed[sent - 1] && row[sent - 1] == paper[sent - 1]) {
+            while (mayLeaveOut && sent > 1 && paperSeed[sent - 1] && isPaper[sent - 1]) {
                 --sent;
             }
             for (std::size_t p = 0; p < sent; ++p) {
                 encoder.plane(std::span(row[p]).first(sentBytes), seeds[p], p + 1 == sent ? 'W' : 'V');
                 seeds[p] = row[p];
-                paperSeed[p] = row[p] == paper[p];
+                paperSeed[p] = isPaper[p];
             }
         };
         int blankRows = 0;
