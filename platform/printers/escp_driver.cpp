@@ -256,7 +256,7 @@ private:
         PassColumns passColumns;
         passColumns.count = columns;
         passColumns.bytesPerColumn = bytesPerColumn;
-        passColumns.bytes.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bytesPerColumn));
+        passColumns.bytes.resize(8 * rowBytes * static_cast<std::size_t>(bytesPerColumn));
         passColumns.inkedEights.resize(rowBytes);
         std::vector<std::uint8_t> line;
         int pendingFeed = 0;
@@ -299,9 +299,10 @@ private:
     }
 
     // The columns of row pass `pass` of the band: pin i of a column is band
-    // row pass + rowPasses * i, turned from the packed rows 8 x 8 dots at a time.
+    // row pass + rowPasses * i.
     void turnPass(const std::vector<std::uint8_t>& band, std::size_t rowBytes, int pass, PassColumns& columns) const
     {
+        std::fill(columns.bytes.begin(), columns.bytes.end(), 0);
         std::fill(columns.inkedEights.begin(), columns.inkedEights.end(), 0);
         for (int group = 0; group < columns.bytesPerColumn; ++group) {
             const std::uint8_t* rows[8];
@@ -309,23 +310,8 @@ private:
                 const int row = pass + mode_.rowPasses * (8 * group + i);
                 rows[i] = band.data() + static_cast<std::size_t>(row) * rowBytes;
             }
-            for (std::size_t eight = 0; eight < rowBytes; ++eight) {
-                std::uint8_t square[8];
-                std::uint8_t any = 0;
-                for (int i = 0; i < 8; ++i) {
-                    square[i] = rows[i][eight];
-                    any |= square[i];
-                }
-                std::uint8_t turned[8] = {};
-                if (any != 0) {
-                    transposeBits8x8(square, turned);
-                    columns.inkedEights[eight] = 1;
-                }
-                const int first = static_cast<int>(eight) * 8;
-                for (int c = 0; c < 8 && first + c < columns.count; ++c) {
-                    columns.bytes[static_cast<std::size_t>((first + c) * columns.bytesPerColumn + group)] = turned[c];
-                }
-            }
+            turnRowsToColumns(rows, rowBytes, columns.bytes.data() + group,
+                              static_cast<std::size_t>(columns.bytesPerColumn), columns.inkedEights.data());
         }
     }
 

@@ -89,15 +89,20 @@ std::uint64_t transposeSquare(std::uint64_t rows)
 namespace {
 
 #if defined(__SSE2__)
-// Where the machine has SSE2 (every x86-64 does), rows are packed 16 pixels
-// at a time with movemask, which puts the first byte's top bit lowest; the
-// pixels are first reversed within each 8 so that the bits come out in the
+// Where the machine has SSE2 (every x86-64 does), rows are packed 64 pixels
+// at a time with movemask, which puts the first pixel of each byte's 8 in
+// its lowest bit; the bits of each byte are then reversed into the
 // printers' order, the first pixel in bit 7.
-__m128i inPrinterOrder(const std::uint8_t* colours)
+__m128i loadSixteen(const std::uint8_t* colours)
 {
-    __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours));
-    pixels = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0x1B), 0x1B);  // 16-bit words reversed
-    return _mm_or_si128(_mm_slli_epi16(pixels, 8), _mm_srli_epi16(pixels, 8));  // and their bytes
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours));
+}
+
+std::uint64_t reverseBitsOfBytes(std::uint64_t word)
+{
+    word = ((word >> 1) & 0x5555555555555555ULL) | ((word & 0x5555555555555555ULL) << 1);
+    word = ((word >> 2) & 0x3333333333333333ULL) | ((word & 0x3333333333333333ULL) << 2);
+    return ((word >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((word & 0x0F0F0F0F0F0F0F0FULL) << 4);
 }
 #endif
 
@@ -158,12 +163,16 @@ void packPlanes(const std::uint8_t* colours, int count, std::uint8_t* const plan
     }
     int eight = 0;  // the next byte of the planes
 #if defined(__SSE2__)
-    for (; eight * 8 + 16 <= count; eight += 2) {
-        const __m128i pixels = inPrinterOrder(colours + static_cast<std::size_t>(eight) * 8);
+    for (; eight * 8 + 64 <= count; eight += 8) {
+        std::uint64_t words[PLANES] = {};
+        for (int k = 0; k < 4; ++k) {
+            const __m128i pixels = loadSixteen(colours + static_cast<std::size_t>(eight) * 8 + 16 * k);
+            for (int p = 0; p < PLANES; ++p) {
+                words[p] |= std::uint64_t{bits.sixteen(pixels, p) & 0xFFFFu} << (16 * k);
+            }
+        }
         for (int p = 0; p < PLANES; ++p) {
-            const unsigned sixteen = bits.sixteen(pixels, p);
-            out[p][eight] = static_cast<std::uint8_t>(sixteen);
-            out[p][eight + 1] = static_cast<std::uint8_t>(sixteen >> 8);
+            storeWord(out[p] + eight, reverseBitsOfBytes(words[p]));
         }
     }
 #else
@@ -216,9 +225,46 @@ void packRowPlanes(const std::uint8_t* colours, int count, int planeCount, std::
     }
 }
 
-void transposeBits8x8(const std::uint8_t rows[8], std::uint8_t columns[8])
+// Mostly the rows are blank: 64 columns are looked at in one go, and only
+// the squares holding a bit are turned and stored.
+void turnRowsToColumns(const std::uint8_t* const rows[8], std::size_t bytes, std::uint8_t* columns,
+                       std::size_t stride, std::uint8_t* inked)
 {
-    storeWord(columns, transposeSquare(loadWord(rows)));
+    const auto put = [&](std::size_t eight, std::uint64_t square) {
+        const std::uint64_t turned = transposeSquare(square);
+        std::uint8_t* column = columns + eight * 8 * stride;
+        for (std::size_t c = 0; c < 8; ++c) {
+            column[c * stride] = static_cast<std::uint8_t>(turned >> (8 * c));
+        }
+        inked[eight] = 1;
+    };
+    std::size_t eight = 0;
+    for (; eight + 8 <= bytes; eight += 8) {
+        std::uint64_t words[8];
+        std::uint64_t any = 0;
+        for (std::size_t r = 0; r < 8; ++r) {
+            words[r] = loadWord(rows[r] + eight);
+            any |= words[r];
+        }
+        if (any == 0) {
+            continue;
+        }
+        transposeBytes8x8(words);  // word t: the square of byte eight + t
+        for (std::size_t t = 0; t < 8; ++t) {
+            if (words[t] != 0) {
+                put(eight + t, words[t]);
+            }
+        }
+    }
+    for (; eight < bytes; ++eight) {
+        std::uint64_t square = 0;
+        for (std::size_t r = 0; r < 8; ++r) {
+            square |= std::uint64_t{rows[r][eight]} << (8 * r);
+        }
+        if (square != 0) {
+            put(eight, square);
+        }
+    }
 }
 
 namespace {
@@ -397,6 +443,7 @@ void SheetBits::turnEight(int eight)
             packedPage_.get() +
             (static_cast<std::size_t>(p) * pageRowBytes_ + static_cast<std::size_t>(eight)) * height;
         std::uint8_t* turned = turned_.data() + static_cast<std::size_t>(p) * 8 * bytes;
+        std::memset(turned, 0, 8 * bytes);  // only squares holding a bit are stored
         for (std::size_t i = 0; i < bytes; ++i) {
             std::uint64_t square = 0;
             if (i * 8 + 8 <= height) {
@@ -406,7 +453,10 @@ void SheetBits::turnEight(int eight)
                 std::memcpy(last, column + i * 8, height - i * 8);
                 square = loadWord(last);
             }
-            const std::uint64_t rows = square != 0 ? transposeSquare(square) : 0;
+            if (square == 0) {
+                continue;
+            }
+            const std::uint64_t rows = transposeSquare(square);
             for (std::size_t c = 0; c < 8; ++c) {
                 turned[c * bytes + i] = static_cast<std::uint8_t>(rows >> (8 * c));
             }

@@ -43,10 +43,13 @@ void packRowBits(const std::uint8_t* colours, int count, BitTest test, std::uint
 // each colour number, (count + 7) / 8 bytes each, as packRowBits would.
 void packRowPlanes(const std::uint8_t* colours, int count, int planeCount, std::uint8_t* const planes[]);
 
-// The 8 x 8 bit square of eight bytes turned about its diagonal: bit 7 - c of
-// byte r becomes bit 7 - r of byte c. Rows of 8 dots become the columns a
-// dot-matrix head prints, the top row in bit 7.
-void transposeBits8x8(const std::uint8_t rows[8], std::uint8_t columns[8]);
+// Eight bit rows of `bytes` bytes turned into the columns a dot-matrix head
+// prints, one byte a column with the top row in bit 7: column c goes to
+// columns[c * stride]. Only the 8 columns of a byte e of the rows that holds
+// a bit in some row are written, and inked[e] is set to 1 for them; the
+// others are left as they were. The columns need room for 8 * bytes of them.
+void turnRowsToColumns(const std::uint8_t* const rows[8], std::size_t bytes, std::uint8_t* columns,
+                       std::size_t stride, std::uint8_t* inked);
 
 // How much of the sheet's width the page uses: up to and including the
 // rightmost pixel where test holds (0 where it holds nowhere), with the page
