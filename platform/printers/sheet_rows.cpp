@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -236,7 +238,9 @@ void turnRowsToColumns(const std::uint8_t* const rows[8], std::size_t bytes, std
         for (std::size_t c = 0; c < 8; ++c) {
             column[c * stride] = static_cast<std::uint8_t>(turned >> (8 * c));
         }
-        inked[eight] = 1;
+        if (inked != nullptr) {
+            inked[eight] = 1;
+        }
     };
     std::size_t eight = 0;
     for (; eight + 8 <= bytes; eight += 8) {
@@ -355,16 +359,18 @@ void SheetBits::packPageRow(const std::uint8_t* colours, std::uint8_t* const pla
     }
 }
 
-// The packed page is kept byte column by byte column (all page rows of
-// pixels 0..7, then of 8..15, ...), so that turning one reads it straight on.
-// Page rows are packed 8 at a time, and their bytes turned 8 x 8 at a time,
-// so that each column takes its 8 new bytes in one word.
+// Page rows are packed 8 at a time and turned 8 x 8 bits at a time straight
+// into the sheet rows they cross; squares with no bit are left as the
+// zeroed memory holds them.
 void SheetBits::packPage()
 {
     const auto height = static_cast<std::size_t>(page_.heightPx);
     const auto planeCount = static_cast<std::size_t>(planeCount_);
-    packedPage_.reset(new std::uint8_t[pageRowBytes_ * height * planeCount]);
-    turned_.resize(8 * rowBytes() * planeCount);
+    const std::size_t bytes = rowBytes();
+    turned_.reset(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(planeCount * turnedRows() * bytes, 1), 1)));
+    if (!turned_) {
+        throw std::bad_alloc();
+    }
     // 8 page rows, plane after plane.
     std::vector<std::uint8_t> eightRows(8 * planeCount * pageRowBytes_, 0);
     const auto packed = [&](std::size_t p, std::size_t r) {
@@ -372,43 +378,26 @@ void SheetBits::packPage()
     };
     for (std::size_t top = 0; top < height; top += 8) {
         const std::size_t rows = std::min<std::size_t>(8, height - top);
-        for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t r = 0; r < 8; ++r) {
             std::uint8_t* planes[4];
             for (std::size_t p = 0; p < planeCount; ++p) {
                 planes[p] = packed(p, r);
             }
-            packPageRow(page_.pixels + (top + r) * static_cast<std::size_t>(page_.widthPx), planes);
+            if (r < rows) {
+                packPageRow(page_.pixels + (top + r) * static_cast<std::size_t>(page_.widthPx), planes);
+            } else {
+                for (std::size_t p = 0; p < planeCount; ++p) {
+                    std::memset(planes[p], 0, pageRowBytes_);  // rows past the page: no bits
+                }
+            }
         }
         for (std::size_t p = 0; p < planeCount; ++p) {
-            std::uint8_t* columns = packedPage_.get() + p * pageRowBytes_ * height + top;
-            const auto put = [&](std::size_t eight, std::uint64_t word) {
-                if (rows == 8) {
-                    storeWord(columns + eight * height, word);
-                } else {
-                    for (std::size_t r = 0; r < rows; ++r) {
-                        columns[eight * height + r] = static_cast<std::uint8_t>(word >> (8 * r));
-                    }
-                }
-            };
-            // 8 byte columns at a time: the rows' words turned as a square of bytes.
-            std::size_t eight = 0;
-            for (; eight + 8 <= pageRowBytes_; eight += 8) {
-                std::uint64_t words[8];
-                for (std::size_t r = 0; r < 8; ++r) {
-                    words[r] = loadWord(packed(p, r) + eight);
-                }
-                transposeBytes8x8(words);
-                for (std::size_t t = 0; t < 8; ++t) {
-                    put(eight + t, words[t]);
-                }
+            const std::uint8_t* eight[8];
+            for (std::size_t r = 0; r < 8; ++r) {
+                eight[r] = packed(p, r);
             }
-            for (; eight < pageRowBytes_; ++eight) {
-                std::uint64_t word = 0;
-                for (std::size_t r = 0; r < rows; ++r) {
-                    word |= std::uint64_t{packed(p, r)[eight]} << (8 * r);
-                }
-                put(eight, word);
-            }
+            turnRowsToColumns(eight, pageRowBytes_, turned_.get() + p * turnedRows() * bytes + top / 8, bytes,
+                              nullptr);
         }
     }
 }
@@ -420,47 +409,9 @@ void SheetBits::row(int y, std::uint8_t* const planes[])
         packPageRow(page_.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(page_.widthPx), planes);
         return;
     }
-    const int column = page_.widthPx - 1 - y;  // the page column this sheet row is
-    if (column / 8 != turnedEight_) {
-        turnEight(column / 8);
-    }
+    const auto column = static_cast<std::size_t>(page_.widthPx - 1 - y);  // the page column this sheet row is
     const std::size_t bytes = rowBytes();
     for (int p = 0; p < planeCount_; ++p) {
-        const std::uint8_t* turned =
-            turned_.data() + (static_cast<std::size_t>(p) * 8 + static_cast<std::size_t>(column % 8)) * bytes;
-        std::memcpy(planes[p], turned, bytes);
+        std::memcpy(planes[p], turned_.get() + (static_cast<std::size_t>(p) * turnedRows() + column) * bytes, bytes);
     }
-}
-
-// Page columns 8 * eight .. 8 * eight + 7 as sheet rows: byte column
-// `eight` of the packed page, turned 8 page rows at a time.
-void SheetBits::turnEight(int eight)
-{
-    const std::size_t bytes = rowBytes();
-    const auto height = static_cast<std::size_t>(page_.heightPx);
-    for (int p = 0; p < planeCount_; ++p) {
-        const std::uint8_t* column =
-            packedPage_.get() +
-            (static_cast<std::size_t>(p) * pageRowBytes_ + static_cast<std::size_t>(eight)) * height;
-        std::uint8_t* turned = turned_.data() + static_cast<std::size_t>(p) * 8 * bytes;
-        std::memset(turned, 0, 8 * bytes);  // only squares holding a bit are stored
-        for (std::size_t i = 0; i < bytes; ++i) {
-            std::uint64_t square = 0;
-            if (i * 8 + 8 <= height) {
-                square = loadWord(column + i * 8);
-            } else {
-                std::uint8_t last[8] = {};  // page rows past the page: no bits
-                std::memcpy(last, column + i * 8, height - i * 8);
-                square = loadWord(last);
-            }
-            if (square == 0) {
-                continue;
-            }
-            const std::uint64_t rows = transposeSquare(square);
-            for (std::size_t c = 0; c < 8; ++c) {
-                turned[c * bytes + i] = static_cast<std::uint8_t>(rows >> (8 * c));
-            }
-        }
-    }
-    turnedEight_ = eight;
 }

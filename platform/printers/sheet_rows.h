@@ -2,15 +2,15 @@
 // rows (8 pixels a byte, the leftmost in bit 7) in one or more planes, and
 // the packing of colour numbers into such rows.
 //
-// Drivers spend most of a page here, so it runs a word at a time: rows are
-// packed 8 pixels with one multiply, and a landscape page is packed as it
-// lies in memory and then turned 8 x 8 bits at a time (a page column read
-// directly is a cache line a pixel).
+// Drivers spend most of a page here, so it runs many pixels at a time: rows
+// are packed 64 pixels a step, and a landscape page is packed as it lies in
+// memory and then turned 8 x 8 bits at a time (a page column read directly
+// is a cache line a pixel).
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
-#include <vector>
 
 #include "platform/printers/printer_driver.h"
 
@@ -46,8 +46,9 @@ void packRowPlanes(const std::uint8_t* colours, int count, int planeCount, std::
 // Eight bit rows of `bytes` bytes turned into the columns a dot-matrix head
 // prints, one byte a column with the top row in bit 7: column c goes to
 // columns[c * stride]. Only the 8 columns of a byte e of the rows that holds
-// a bit in some row are written, and inked[e] is set to 1 for them; the
-// others are left as they were. The columns need room for 8 * bytes of them.
+// a bit in some row are written, and inked[e] (where inked is given) is set
+// to 1 for them; the others are left as they were. The columns need room for
+// 8 * bytes of them.
 void turnRowsToColumns(const std::uint8_t* const rows[8], std::size_t bytes, std::uint8_t* columns,
                        std::size_t stride, std::uint8_t* inked);
 
@@ -71,14 +72,19 @@ public:
     std::size_t rowBytes() const { return (static_cast<std::size_t>(widthPx()) + 7) / 8; }
 
     // Packs row y of the sheet (0 <= y < heightPx()) into planes[p], rowBytes()
-    // bytes each; bits past the row's end are 0. Cheapest read from the top
-    // down: landscape rows are turned 8 at a time.
+    // bytes each; bits past the row's end are 0. A landscape sheet is turned
+    // whole when it is made; its rows are then only copied.
     void row(int y, std::uint8_t* const planes[]);
 
 private:
     void packPageRow(const std::uint8_t* colours, std::uint8_t* const planes[]) const;
     void packPage();
-    void turnEight(int eight);
+    // Landscape: the page's columns, as many as its packed rows have bits.
+    std::size_t turnedRows() const { return 8 * pageRowBytes_; }
+
+    struct FreeMemory {
+        void operator()(std::uint8_t* memory) const { std::free(memory); }
+    };
 
     PageRaster page_;
     bool landscape_;
@@ -86,10 +92,8 @@ private:
     BitTest test_;
     int planeCount_;
     std::size_t pageRowBytes_;
-    // Landscape: the whole page packed, plane after plane, and the 8 sheet
-    // rows turned from its byte column turnedEight_.
-    // Every byte of it is written by packPage, so it is not cleared first.
-    std::unique_ptr<std::uint8_t[]> packedPage_;
-    std::vector<std::uint8_t> turned_;
-    int turnedEight_ = -1;
+    // Landscape: the whole sheet turned from the page, plane after plane,
+    // each page column as the sheet row it becomes (the sheet's last row
+    // first). Zeroed memory from the system, written only where a bit is set.
+    std::unique_ptr<std::uint8_t[], FreeMemory> turned_;
 };
