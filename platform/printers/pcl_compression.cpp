@@ -79,6 +79,7 @@ void encodeCompressedDelta(const std::uint8_t* row, const std::uint8_t* seed, st
     constexpr std::size_t LITERAL_COUNT_MAX = 7;  // count - 1
     constexpr std::size_t RUN_OFFSET_MAX = 3;
     constexpr std::size_t RUN_COUNT_MAX = 31;  // count - 2
+    constexpr std::size_t SHORTEST_REPEAT_OUT_OF_LITERAL = 4;
     std::size_t current = 0;
     for (std::size_t start = nextChange(row, seed, 0, count); start < count;
          start = nextChange(row, seed, current, count)) {
@@ -99,9 +100,14 @@ void encodeCompressedDelta(const std::uint8_t* row, const std::uint8_t* seed, st
             current = start + run;
             continue;
         }
-        // Literal bytes up to the next unchanged byte or the start of a repeat.
+        // Literal bytes up to the next unchanged byte or the start of a repeat
+        // of four or more. A shorter repeat stays in the literal: there it
+        // costs its two or three bytes, on its own a command and a byte, and
+        // the literal after it one more command.
         std::size_t end = start + 1;
-        while (end < count && row[end] != seed[end] && !(end + 1 < count && row[end + 1] == row[end])) {
+        while (end < count && row[end] != seed[end] &&
+               RepeatLength(row + end, std::min(count - end, SHORTEST_REPEAT_OUT_OF_LITERAL)) <
+                   SHORTEST_REPEAT_OUT_OF_LITERAL) {
             ++end;
         }
         const std::size_t countField = end - start - 1;

@@ -56,6 +56,21 @@ TEST(PclCompression, TheReaderDecodesTheManualsExamples)
     EXPECT_EQ(encoded, examples[6].data);
 }
 
+// A repeat of two bytes among changed bytes stays in their literal, one
+// command for four bytes, where a repeat command of its own would take two
+// more commands; a repeat of four gets its command.
+TEST(PclCompression, CompressedDeltaKeepsShortRepeatsInALiteral)
+{
+    const std::vector<std::uint8_t> seed(12, 0x55);
+    const std::vector<std::uint8_t> row = {0x11, 0x22, 0x22, 0x33, 0x55, 0x55, 0x66, 0x77, 0x77, 0x77, 0x77, 0x55};
+    std::vector<std::uint8_t> encoded;
+    encodeCompressedDelta(row.data(), seed.data(), row.size(), encoded);
+    EXPECT_EQ(encoded, (std::vector<std::uint8_t>{0x03, 0x11, 0x22, 0x22, 0x33, 0x10, 0x66, 0x82, 0x77}));
+    std::string error;
+    EXPECT_EQ(decodePlane(9, text(encoded), text(seed), error), text(row));
+    EXPECT_EQ(error, "");
+}
+
 // One changed stretch of a row of 700 bytes, at an offset and of a length on
 // either side of where each field spills into more bytes (delta row: offset
 // 31, then 255 more; compressed delta: literal offset 15 and count 8, repeat
