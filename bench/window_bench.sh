@@ -143,18 +143,33 @@ for ((run = 0; run < prints; ++run)); do
     done
     xdotool mousedown 1
     sleep 0.05
-    # Timed from the release; the file is looked for every millisecond, not
-    # in a busy loop that would take a core from the program.
-    elapsed=$(python3 - "$E2E_WORK/LPT1.PRN" "$E2E_PROGRAM_PID" <<'PY'
-import os, sys, time
-path, pid = sys.argv[1], int(sys.argv[2])
+    # Timed from the release to the file in place (renamed there whole, or
+    # closed under its name), which inotify reports as it happens: no poll
+    # period is added to the figure.
+    elapsed=$(python3 - "$E2E_WORK" LPT1.PRN "$E2E_PROGRAM_PID" <<'PY'
+import ctypes, os, select, struct, sys, time
+folder, name, pid = sys.argv[1], sys.argv[2].encode(), int(sys.argv[3])
+IN_CLOSE_WRITE, IN_MOVED_TO, IN_CLOEXEC = 0x8, 0x80, 0o2000000
+libc = ctypes.CDLL(None, use_errno=True)
+watch = libc.inotify_init1(IN_CLOEXEC)
+if watch < 0 or libc.inotify_add_watch(watch, folder.encode(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0:
+    sys.exit("window_bench: inotify: " + os.strerror(ctypes.get_errno()))
 pointer = os.open(os.environ["POINTER_FIFO"], os.O_WRONLY)
-start = time.monotonic()
+start = time.monotonic_ns()
 os.write(pointer, b"mouseup 1\n")
-while not os.path.exists(path):
+def arrived():
+    # One read holds whole events: a header of 16 bytes, then the name.
+    data = os.read(watch, 65536)
+    at = 0
+    while at < len(data):
+        _, _, _, size = struct.unpack_from("iIII", data, at)
+        if data[at + 16:at + 16 + size].rstrip(b"\0") == name:
+            return True
+        at += 16 + size
+    return False
+while not (select.select([watch], [], [], 1.0)[0] and arrived()):
     os.kill(pid, 0)
-    time.sleep(0.001)
-print(int((time.monotonic() - start) * 1000))
+print(f"{(time.monotonic_ns() - start) / 1e6:.1f}")
 PY
 )
     window_ms+=("$elapsed")
@@ -166,13 +181,14 @@ cli_ms=()
 for ((run = 0; run < prints; ++run)); do
     cli_ms+=("$(cd "$E2E_WORK" && python3 - "$program" <<'PY'
 import subprocess, sys, time
-start = time.monotonic()
+start = time.monotonic_ns()
 subprocess.run([sys.argv[1], "print", "--printer", "lj2", "--mode", "3", "--portrait", "-o", "cli.prn"], check=True)
-print(int((time.monotonic() - start) * 1000))
+print(f"{(time.monotonic_ns() - start) / 1e6:.1f}")
 PY
 )")
 done
 cli_median=$(printf '%s\n' "${cli_ms[@]}" | median)
+echo "window_bench: print runs, window: ${window_ms[*]} ms; command line: ${cli_ms[*]} ms" >&2
 cmp -s "$E2E_WORK/cli.prn" "$E2E_WORK/LPT1.PRN" && same_page=yes || same_page=NO
 
 # --- The largest page: Epson 24-pin at 360 DPI, landscape
