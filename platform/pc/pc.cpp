@@ -258,6 +258,8 @@ struct Machine::State final : host::InputSink {
     int quietPolls = 0;
     bool inputArrived = false;
     bool frameHeldAfterLastPoll = false;  // drawn, but not yet presented
+    // The host's clock at the last poll between pieces of work.
+    std::optional<std::uint64_t> lastPollBetweenWorkMs;
     host::CursorOverlay cursorAtLastPoll;
 
     std::map<std::type_index, std::shared_ptr<void>> slots;  // Machine::slot
@@ -496,8 +498,16 @@ bool keyWaiting()
 
 bool keyWaitingBetweenWork()
 {
+    // A driver asks every few rows, far more often than a key can come, and
+    // asking a window costs more than the rows: the host is polled at most
+    // once a millisecond of its clock. The scripted host's clock moves on
+    // every poll, so there every check still polls.
     Machine::State& state = machine().state();
-    state.poll(Machine::State::Wait::Never);
+    const std::uint64_t nowMs = state.host.nowMs();
+    if (state.lastPollBetweenWorkMs != nowMs) {
+        state.lastPollBetweenWorkMs = nowMs;
+        state.poll(Machine::State::Wait::Never);
+    }
     return state.pendingScanCode.has_value() || state.keyCount > 0;
 }
 

@@ -99,7 +99,9 @@ bool quitRequested();
 // the host may then wait for it rather than spin.
 bool keyWaiting();
 // keyWaiting for a program that polls between pieces of work, as a printer
-// driver does between rows: the host never waits for input.
+// driver does between rows: the host never waits for input, and is polled at
+// most once a millisecond of its clock (keys already read from it count at
+// once).
 bool keyWaitingBetweenWork();
 // The next character, waiting for one if none is there.
 int readKey();

@@ -408,6 +408,54 @@ TEST(PcWaiting, NothingWaitsWhileTheProgramWorksOrHasInputToRead)
     }
 }
 
+// A host whose clock moves only when the test moves it, and which types Esc
+// on the poll the test chooses; it counts its polls.
+class HandClockHost final : public host::Host {
+public:
+    std::uint64_t clockMs = 0;
+    int polls = 0;
+    int escAtPoll = 0;  // 0: never
+
+    void poll(host::InputSink& input, VideoAdapter&, const host::CursorOverlay&, int) override
+    {
+        if (++polls == escAtPoll) {
+            input.keyPressed(Key::Escape, {});
+        }
+    }
+    std::uint64_t nowMs() override { return clockMs; }
+    void sleepMs(int durationMs) override { clockMs += static_cast<std::uint64_t>(durationMs); }
+    void startTone(int, std::uint64_t) override {}
+    void stopTone(std::uint64_t) override {}
+    void bell() override {}
+    bool hasPointer() const override { return false; }
+    bool movePointer(int, int) override { return false; }
+    bool currentDirectoryOnCdRom() override { return false; }
+};
+
+// A printer driver checks for Esc every few rows: the window is asked once a
+// millisecond, not on every check, and an Esc it reports is seen at once and
+// stays seen until read.
+TEST(PcWaiting, TheCheckBetweenWorkAsksTheHostOnceAMillisecond)
+{
+    HandClockHost hand;
+    pc::Machine machine(hand);
+    pc::ScopedMachine current(machine);
+    hand.escAtPoll = 3;
+
+    for (int check = 0; check < 100; ++check) {
+        EXPECT_FALSE(pc::keyWaitingBetweenWork());
+    }
+    EXPECT_EQ(hand.polls, 1);
+    hand.clockMs += 1;
+    EXPECT_FALSE(pc::keyWaitingBetweenWork());
+    EXPECT_EQ(hand.polls, 2);
+    hand.clockMs += 5;
+    EXPECT_TRUE(pc::keyWaitingBetweenWork());
+    EXPECT_TRUE(pc::keyWaitingBetweenWork()) << "the key waits without another poll";
+    EXPECT_EQ(hand.polls, 3);
+    EXPECT_EQ(pc::readKey(), 27);
+}
+
 TEST(PcSound, SpeakerTonesAndBellReachTheHost)
 {
     using Tone = host::ScriptedHost::Tone;
