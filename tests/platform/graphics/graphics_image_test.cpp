@@ -198,15 +198,24 @@ TEST_F(ImageTest, GetimageReadsColourZeroBeyondTheScreen)
 {
     paintBusyPicture();
     const Picture before = snapshot();
-    const Block block = grab(630, 470, 649, 489);  // 10 x 10 on the screen, the rest beyond
-    putimage(100, 100, block.data(), COPY_PUT);
-    Picture expected = before;
-    for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 20; ++x) {
-            expected.at(100 + x, 100 + y) = x < 10 && y < 10 ? before.at(630 + x, 470 + y) : 0;
+    // 20 x 20 blocks with 10 x 10 on the screen; past the left edge the
+    // screen's columns start in the middle of one of the block's bytes.
+    const Box areas[] = {{630, 470, 649, 489}, {-10, -10, 9, 9}, {-3, 100, 16, 119}};
+    for (const Box& area : areas) {
+        SCOPED_TRACE(::testing::Message() << area);
+        const Block block = grab(area.left, area.top, area.right, area.bottom);
+        putimage(100, 100, block.data(), COPY_PUT);
+        Picture expected = before;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const int screenX = area.left + x;
+                const int screenY = area.top + y;
+                const bool onScreen = screenX >= 0 && screenX < 640 && screenY >= 0 && screenY < 480;
+                expected.at(100 + x, 100 + y) = onScreen ? before.at(screenX, screenY) : 0;
+            }
         }
+        EXPECT_TRUE(samePicture(snapshot(), expected));  // each case's block covers the last one's
     }
-    EXPECT_TRUE(samePicture(snapshot(), expected));
 }
 
 TEST_F(ImageTest, GetimageOfAnAreaTooLargeWritesNothing)
@@ -221,14 +230,18 @@ TEST_F(GraphicsTest, GetimageOnAPageKeepsTheLowFourBits)
 {
     registerAll();
     openPage(32, 32);
-    putpixel(0, 0, 0xC9);
-    putpixel(1, 0, 0x30);
-    Block block(imagesize(0, 0, 1, 0));
-    getimage(0, 0, 1, 0, block.data());
+    // Nine pixels: a whole byte of each plane and one more pixel.
+    const unsigned values[] = {0xC9, 0x30, 0xFF, 0x16, 0x8A, 0xE0, 0x5B, 0x27, 0xF4};
+    for (int x = 0; x < 9; ++x) {
+        putpixel(x, 0, static_cast<int>(values[x]));
+    }
+    Block block(imagesize(0, 0, 8, 0));
+    getimage(0, 0, 8, 0, block.data());
     cleardevice();
     putimage(5, 5, block.data(), COPY_PUT);
-    EXPECT_EQ(getpixel(5, 5), 0x09u);
-    EXPECT_EQ(getpixel(6, 5), 0x00u);
+    for (int x = 0; x < 9; ++x) {
+        EXPECT_EQ(getpixel(5 + x, 5), values[x] & 0x0Fu) << "pixel " << x;
+    }
 }
 
 }  // namespace
