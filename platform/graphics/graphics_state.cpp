@@ -1,7 +1,5 @@
 // Driver table, opening and closing devices, and the settings of the graphics
 // state.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include "platform/graphics/graphics_context.h"
 #include "platform/base/file_start.h"
 #include "platform/base/resources.h"
+#include "platform/base/zeroed_memory.h"
 #include "platform/pc/pc.h"
 
 const BuiltinDriver EGAVGA_driver{"EGAVGA", VGA};
@@ -50,56 +49,6 @@ private:
     VideoAdapter& video_;
 };
 
-// The memory of a printer page: mapped from the system, which hands it over
-// zeroed, so that a page of paper colour 0 needs no clearing. A page of many
-// megabytes in the system's small pages would cost a fault for every 4 KB as
-// it is first drawn; it is asked for in large pages (where the system allows
-// them: Linux's transparent huge pages, only a hint) and mapped in one call.
-// Only whole large pages on their own boundary can be large pages, so a page
-// of more than one is mapped rounded up to whole ones and aligned to them.
-class PageMemory {
-public:
-    explicit PageMemory(std::size_t bytes) : bytes_(std::max<std::size_t>(bytes, 1))
-    {
-        const bool large = bytes_ >= LARGE_PAGE;
-        if (large) {
-            bytes_ = (bytes_ + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
-        }
-        const std::size_t reserved = large ? bytes_ + LARGE_PAGE : bytes_;
-        void* memory = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
-        memory_ = static_cast<std::uint8_t*>(memory);
-        if (large) {
-            // Unmapped again: the part before the first boundary and the part
-            // past the page's last large page.
-            const auto address = reinterpret_cast<std::uintptr_t>(memory);
-            const std::size_t lead = (LARGE_PAGE - address % LARGE_PAGE) % LARGE_PAGE;
-            if (lead != 0) {
-                munmap(memory_, lead);
-            }
-            munmap(memory_ + lead + bytes_, LARGE_PAGE - lead);
-            memory_ += lead;
-        }
-        madvise(memory_, bytes_, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-        madvise(memory_, bytes_, MADV_POPULATE_WRITE);
-#endif
-    }
-    PageMemory(const PageMemory&) = delete;
-    PageMemory& operator=(const PageMemory&) = delete;
-    ~PageMemory() { munmap(memory_, bytes_); }
-
-    std::uint8_t* data() const { return memory_; }
-
-private:
-    static constexpr std::size_t LARGE_PAGE = std::size_t{2} << 20;
-
-    std::size_t bytes_;
-    std::uint8_t* memory_ = nullptr;
-};
-
 // A printer page: a raster of the size the driver asked for, handed to the
 // driver when the page is closed.
 class PageDevice final : public Device {
@@ -133,7 +82,7 @@ public:
 
 private:
     std::unique_ptr<PrinterDriver> driver_;
-    PageMemory raster_;
+    ZeroedMemory raster_;
 };
 
 // Font file names of the stroked fonts 1..10.

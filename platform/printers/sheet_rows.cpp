@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -367,10 +365,7 @@ void SheetBits::packPage()
     const auto height = static_cast<std::size_t>(page_.heightPx);
     const auto planeCount = static_cast<std::size_t>(planeCount_);
     const std::size_t bytes = rowBytes();
-    turned_.reset(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(planeCount * turnedRows() * bytes, 1), 1)));
-    if (!turned_) {
-        throw std::bad_alloc();
-    }
+    turned_ = std::make_unique<ZeroedMemory>(planeCount * turnedRows() * bytes);
     // 8 page rows, plane after plane.
     std::vector<std::uint8_t> eightRows(8 * planeCount * pageRowBytes_, 0);
     const auto packed = [&](std::size_t p, std::size_t r) {
@@ -396,7 +391,7 @@ void SheetBits::packPage()
             for (std::size_t r = 0; r < 8; ++r) {
                 eight[r] = packed(p, r);
             }
-            turnRowsToColumns(eight, pageRowBytes_, turned_.get() + p * turnedRows() * bytes + top / 8, bytes,
+            turnRowsToColumns(eight, pageRowBytes_, turned_->data() + p * turnedRows() * bytes + top / 8, bytes,
                               nullptr);
         }
     }
@@ -412,6 +407,6 @@ void SheetBits::row(int y, std::uint8_t* const planes[])
     const auto column = static_cast<std::size_t>(page_.widthPx - 1 - y);  // the page column this sheet row is
     const std::size_t bytes = rowBytes();
     for (int p = 0; p < planeCount_; ++p) {
-        std::memcpy(planes[p], turned_.get() + (static_cast<std::size_t>(p) * turnedRows() + column) * bytes, bytes);
+        std::memcpy(planes[p], turned_->data() + (static_cast<std::size_t>(p) * turnedRows() + column) * bytes, bytes);
     }
 }

@@ -9,9 +9,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
+#include "platform/base/zeroed_memory.h"
 #include "platform/printers/printer_driver.h"
 
 // Which pixels of a row get a set bit: those whose colour number, masked,
@@ -82,10 +82,6 @@ private:
     // Landscape: the page's columns, as many as its packed rows have bits.
     std::size_t turnedRows() const { return 8 * pageRowBytes_; }
 
-    struct FreeMemory {
-        void operator()(std::uint8_t* memory) const { std::free(memory); }
-    };
-
     PageRaster page_;
     bool landscape_;
     bool byTest_;
@@ -94,6 +90,6 @@ private:
     std::size_t pageRowBytes_;
     // Landscape: the whole sheet turned from the page, plane after plane,
     // each page column as the sheet row it becomes (the sheet's last row
-    // first). Zeroed memory from the system, written only where a bit is set.
-    std::unique_ptr<std::uint8_t[], FreeMemory> turned_;
+    // first), written only where a bit is set.
+    std::unique_ptr<ZeroedMemory> turned_;
 };
