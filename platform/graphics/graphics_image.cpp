@@ -6,11 +6,11 @@
 //   bytes with the leftmost pixel in the most significant bit,
 //   then two bytes of padding.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/graphics/graphics_context.h"
+#include "platform/printers/sheet_rows.h"
 
 namespace {
 
@@ -20,40 +20,6 @@ long long blockBytes(long long width, long long height)
 {
     const long long bytesPerPlane = (width + 7) / 8;
     return 6 + 4 * bytesPerPlane * height;
-}
-
-// The four plane bytes (intensity, red, green, blue) of eight pixels. The
-// print job saves the whole screen before every page, and bit by bit this
-// took over half a millisecond: here each plane's eight bits are gathered at
-// once. Masked to one bit a byte, the multiplication moves byte i's bit to
-// bit 63 - i without carries, so the top byte holds the leftmost pixel in
-// its most significant bit.
-std::array<std::uint8_t, 4> planeBytesOfEight(const std::uint8_t* pixels)
-{
-    std::uint64_t eight = 0;
-    for (int i = 0; i < 8; ++i) {
-        eight |= static_cast<std::uint64_t>(pixels[i]) << (8 * i);
-    }
-    constexpr std::uint64_t LOW_BITS = 0x0101010101010101u;
-    constexpr std::uint64_t GATHER = 0x8040201008040201u;
-    const auto plane = [&](int bit) { return static_cast<std::uint8_t>((((eight >> bit) & LOW_BITS) * GATHER) >> 56); };
-    return {plane(3), plane(2), plane(1), plane(0)};
-}
-
-// The same for the block's columns from to end (exclusive), all in one
-// byte; column c is source[firstX + c].
-std::array<std::uint8_t, 4> planeBytesOfSome(const std::uint8_t* source, long long firstX, int from, int end)
-{
-    std::array<unsigned, 4> planes{};
-    for (int c = from; c < end; ++c) {
-        const unsigned value = source[firstX + c];
-        const int shift = 7 - (c & 7);
-        for (int plane = 0; plane < 4; ++plane) {
-            planes[static_cast<std::size_t>(plane)] |= ((value >> (3 - plane)) & 1u) << shift;
-        }
-    }
-    return {static_cast<std::uint8_t>(planes[0]), static_cast<std::uint8_t>(planes[1]),
-            static_cast<std::uint8_t>(planes[2]), static_cast<std::uint8_t>(planes[3])};
 }
 
 }  // namespace
@@ -122,17 +88,24 @@ void getimage(int left, int top, int right, int bottom, void* bitmap)
         std::uint8_t* red = row + bytesPerPlane;
         std::uint8_t* green = row + 2 * bytesPerPlane;
         std::uint8_t* blue = row + 3 * bytesPerPlane;
-        for (int c = from; c < to;) {
+        // A column left of the device starts the row in the middle of a byte:
+        // up to that byte's end the bits are set one by one. The print job
+        // saves the whole screen before every page, so the rest is packed as
+        // the printer drivers pack their rows, many pixels at a time.
+        int c = from;
+        for (; c < to && (c & 7) != 0; ++c) {
+            const unsigned value = source[firstX + c];
             const int byte = c >> 3;
-            const int end = std::min(to, (byte + 1) * 8);
-            const bool wholeByte = (c & 7) == 0 && end - c == 8;
-            const std::array<std::uint8_t, 4> planes =
-                wholeByte ? planeBytesOfEight(source + (firstX + c)) : planeBytesOfSome(source, firstX, c, end);
-            intensity[byte] = planes[0];
-            red[byte] = planes[1];
-            green[byte] = planes[2];
-            blue[byte] = planes[3];
-            c = end;
+            const int shift = 7 - (c & 7);
+            intensity[byte] = static_cast<std::uint8_t>(intensity[byte] | (((value >> 3) & 1u) << shift));
+            red[byte] = static_cast<std::uint8_t>(red[byte] | (((value >> 2) & 1u) << shift));
+            green[byte] = static_cast<std::uint8_t>(green[byte] | (((value >> 1) & 1u) << shift));
+            blue[byte] = static_cast<std::uint8_t>(blue[byte] | ((value & 1u) << shift));
+        }
+        if (c < to) {
+            const int byte = c >> 3;
+            std::uint8_t* const planes[4] = {blue + byte, green + byte, red + byte, intensity + byte};
+            packRowPlanes(source + (firstX + c), to - c, 4, planes);
         }
     }
     row[0] = 0;
