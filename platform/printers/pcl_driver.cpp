@@ -397,9 +397,9 @@ private:
         std::vector<bool> paperSeed(planeCount, true);
 
         const bool mayLeaveOut = trimZeros && planeCount > 1;
+        std::vector<bool> isPaper(planeCount, false);  // of the row being sent
 
         const auto sendRow = [&](const std::vector<std::vector<std::uint8_t>>& row) {
-            std::vector<bool> isPaper(planeCount, false);
             if (mayLeaveOut) {
                 for (std::size_t p = 0; p < planeCount; ++p) {
                     isPaper[p] = row[p] == paper[p];
